@@ -1,0 +1,30 @@
+# Helpers shared by every library of the game.
+#
+# Layering is enforced by include roots: library NAME (folder NAME/) exposes only the
+# folder NAME through a private include root of symlinks, so a header of a lower layer
+# cannot include a header of a higher one (platform/ including core/ fails to build).
+
+add_library(fr_warnings INTERFACE)
+target_compile_options(fr_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+
+# fr_library(NAME SOURCES... [DEPS libs...])
+function(fr_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
+  file(MAKE_DIRECTORY ${root})
+  if(NOT EXISTS ${root}/${name})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${name} ${root}/${name} SYMBOLIC)
+  endif()
+  add_library(fr_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(fr_${name} PUBLIC ${root})
+  target_link_libraries(fr_${name} PUBLIC ${ARG_DEPS} PRIVATE fr_warnings)
+endfunction()
+
+# fr_test(NAME SOURCES... DEPS libs...) : one GoogleTest executable, tests discovered by CTest.
+function(fr_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main fr_warnings)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
