@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace fr {
 
@@ -30,12 +31,20 @@ std::string cultureName(std::string_view locale) {
 }
 
 // Separators with no-break spaces (U+00A0, U+202F) become plain ASCII spaces.
-std::string plainSpaces(std::string text) {
-    for (std::string_view wide : {"\xC2\xA0", "\xE2\x80\xAF"}) {
-        for (std::size_t at = text.find(wide); at != std::string::npos; at = text.find(wide, at + 1))
-            text.replace(at, wide.size(), " ");
+std::string plainSpaces(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.substr(i, 2) == "\xC2\xA0") {
+            out += ' ';
+            i += 2;
+        } else if (text.substr(i, 3) == "\xE2\x80\xAF") {
+            out += ' ';
+            i += 3;
+        } else {
+            out += text[i++];
+        }
     }
-    return text;
+    return out;
 }
 
 NegativeForm negativeForm(char signPosition, bool symbolFirst) {

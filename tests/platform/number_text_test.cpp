@@ -111,7 +111,7 @@ TEST(NumberText, GroupingFollowsTheCulture) {
     c.groupSize = 0;
     EXPECT_EQ(fr::formatCurrency(1234567.0f, c, 0), "$1234567");
     c.groupSize = 4;
-    c.groupSeparator = "'";
+    c.groupSeparator.assign(1, '\'');
     EXPECT_EQ(fr::formatCurrency(1234567.0f, c, 0), "$123'4567");
     EXPECT_EQ(fr::formatCurrency(1234.0f, c, 0), "$1234");
     EXPECT_EQ(fr::formatCurrency(123456.0f, *fr::findCulture("fr-FR"), 2), "123 456,00 \xE2\x82\xAC");
