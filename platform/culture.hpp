@@ -1,0 +1,51 @@
+#pragma once
+// Culture data: how the running culture writes sums of money (symbol, its place, separators,
+// default decimals, where the minus goes). Built-in tables give the same text on every
+// machine; the system's own culture is read natively by each backend.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace fr {
+
+class Log;
+
+// Where the minus of a negative sum goes. Sign next to the number or at the outer edge.
+enum class NegativeForm {
+    MinusFirst,         // -$1.00, -R$ 1,00, -1,00 €
+    MinusBeforeNumber,  // $-1.00, R$ -1,00 (with the symbol after: as MinusFirst)
+    MinusAfterNumber,   // 1,00- € (with the symbol before: as MinusLast)
+    MinusLast,          // $1.00-, 1,00 €-
+    Parentheses,        // ($1.00), (1,00 €)
+};
+
+struct Culture {
+    std::string name = "en-US";
+    std::string currencySymbol = "$";  // UTF-8
+    bool symbolFirst = true;           // "$1.00" rather than "1.00 $"
+    bool symbolSpaced = false;         // an ASCII space between symbol and number
+    std::string groupSeparator = ",";  // UTF-8; may be empty
+    std::string decimalSeparator = ".";
+    int groupSize = 3;                 // digits per group of the integer part; 0 = no grouping
+    int currencyDecimals = 2;          // decimals of the plain currency form, 0 to 6
+    NegativeForm negativeForm = NegativeForm::MinusFirst;
+};
+
+// The built-in en-US culture (also the fallback of every lookup).
+const Culture& defaultCulture();
+// A built-in culture by name: case-insensitive, "-" or "_" ("pt-BR", "pt_br"); none if unknown.
+std::optional<Culture> findCulture(std::string_view name);
+// Every built-in culture, en-US first.
+std::span<const Culture> builtInCultures();
+
+// The system's culture, read by the backend (environment locale on the desktop). A name that
+// matches a built-in gives the built-in; an empty, "C" or "POSIX" locale gives en-US. Reads
+// the process locale, so call it from the main thread at start-up.
+Culture systemCulture(Log& log);
+// The culture named on the command line; an unknown name gives en-US and one log line; an
+// empty name gives systemCulture().
+Culture resolveCulture(std::string_view requestedName, Log& log);
+
+}  // namespace fr
