@@ -8,7 +8,9 @@
 // "persist" means is the backend's: the desktop backend replaces a file atomically, the web
 // backend writes localStorage, a store without a backend keeps everything in memory only.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,9 @@ public:
     // Blocks until every save handed over so far has reached storage (or failed and been
     // logged). Returns false if the last save failed.
     virtual bool waitIdle() = 0;
+    // Called on the game's thread once a frame: writes news from storage that arrived
+    // since (a failed write) to the log. Backends that finish saves inside save() need not.
+    virtual void poll() {}
 };
 
 class SettingsStore {
@@ -57,6 +62,10 @@ public:
     float getFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
     // Writes; a non-finite float is not stored (it would read as absent), the key is deleted.
+    // Writing an existing key with a number allocates nothing. A new key that breaks
+    // SettingsLimits (too long, not UTF-8, one too many) or a text that is too long is
+    // refused with a log line: it could not be read back. Invalid UTF-8 in a text is
+    // replaced by U+FFFD.
     void setInt(std::string_view key, std::int32_t value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
@@ -80,6 +89,9 @@ public:
 
 private:
     void markDirty();
+    // Finds the slot for a write, inserting it if the key is new and allowed; null if refused.
+    SettingsValue* slotFor(std::string_view key);
+    void complain(std::string_view what, std::string_view key) const;
 
     std::unique_ptr<SettingsBackend> backend_;
     Log* log_;
@@ -94,7 +106,10 @@ private:
 // The file format, shared by every backend:
 //   {"ints": {"Golden": 5}, "floats": {"Money": 12.5}, "texts": {"harvestID": "Harvester_A"}}
 // Keys are sorted; floats are written in the shortest form that reads back as the same
-// 32-bit value. Parsing never throws; on any fault it returns nothing and sets `error`.
+// 32-bit value; non-finite floats are left out. Parsing never throws; on any fault it
+// returns nothing and sets `error` (one line, no newline) when `error` is not null.
+// A float outside the 32-bit range reads as absent; a document outside SettingsLimits, of
+// another shape, or with one key in two sections is refused as a whole.
 std::string serializeSettings(const SettingsMap& values);
 std::optional<SettingsMap> parseSettings(std::string_view document, std::string* error);
 
@@ -105,5 +120,9 @@ struct SettingsLimits {
     static constexpr std::size_t maxKeyBytes = 1024;
     static constexpr std::size_t maxTextBytes = 1u << 20;
 };
+
+// `text` with every invalid UTF-8 sequence replaced by U+FFFD (JSON texts are UTF-8).
+std::string validUtf8(std::string_view text);
+bool isValidUtf8(std::string_view text);
 
 }  // namespace fr

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/desktop/file_settings.hpp"
+#include "platform/log.hpp"
+#include "platform/settings.hpp"
+
+namespace fr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(fs::file_size(path), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    return text;
+}
+
+void writeAll(const fs::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+class FileSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/fr-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        log.setEcho(nullptr);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path file(const char* name) const { return dir / name; }
+    SettingsMap onDisk() const {
+        std::string error;
+        auto values = parseSettings(readAll(file("settings.json")), &error);
+        EXPECT_TRUE(values) << error;
+        return values ? *values : SettingsMap{};
+    }
+
+    fs::path dir;
+    Log log;
+};
+
+TEST_F(FileSettingsTest, SavesAtomicallyAndLoadsBack) {
+    {
+        SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log), &log);
+        EXPECT_TRUE(log.contains("no " + file("settings.json").string() + " yet; starting from defaults"));
+        store.setFloat("Money", 0.1f);
+        store.setInt("Golden", 5);
+        store.setString("harvestID", "Harvester \"B\"");
+        EXPECT_TRUE(store.persistAndWait());
+        EXPECT_EQ(onDisk(), store.values());
+        EXPECT_FALSE(fs::exists(file("settings.json.tmp")));
+        EXPECT_FALSE(fs::exists(file("settings.last-good.json")));
+        store.setInt("Golden", 6);
+    }  // leaving saves the last write
+    log.clear();
+    SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log), &log);
+    EXPECT_EQ(store.getInt("Golden"), 6);
+    EXPECT_EQ(store.getFloat("Money"), 0.1f);
+    EXPECT_EQ(store.getString("harvestID"), "Harvester \"B\"");
+    ASSERT_EQ(log.recent().size(), 1u);
+    EXPECT_TRUE(log.contains("loaded 3 keys from " + file("settings.json").string()));
+    // A clean load refreshes the last good copy.
+    EXPECT_TRUE(store.persistAndWait());
+    EXPECT_EQ(readAll(file("settings.last-good.json")), readAll(file("settings.json")));
+}
+
+TEST_F(FileSettingsTest, DamagedFilesAreSetAsideAndTheGameStartsFromTheLastGoodCopy) {
+    const std::string lastGood = serializeSettings({{"Golden", std::int32_t{3}}});
+    const std::string manyKeys = [] {
+        std::string text = "{\"ints\": {";
+        for (std::size_t i = 0; i <= SettingsLimits::maxKeys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+        return text + "}}";
+    }();
+    const std::string hugeText = "{\"texts\": {\"a\": \"" + std::string(100u << 20, 'x') + "\"}}";
+    struct Case {
+        const char* name;
+        const std::string* settings;  // null: no settings.json
+        bool withLastGood;
+        const char* fault;            // in the log line
+        const char* start;            // in the log line
+    };
+    const std::string empty, truncated = lastGood.substr(0, lastGood.size() / 2), notJson = "Golden = 5\n",
+                             array = "[1, 2]", intsText = "{\"ints\": {\"Golden\": \"5\"}}",
+                             outOfRange = "{\"ints\": {\"Golden\": 3000000000}}",
+                             textNumber = "{\"texts\": {\"harvestID\": 7}}", unknown = "{\"money\": {}}",
+                             twice = "{\"ints\": {\"a\": 1}, \"floats\": {\"a\": 1.5}}",
+                             binary = std::string("\0\x01\xff{", 4);
+    const Case cases[] = {
+        {"missing", nullptr, false, "yet", "starting from defaults"},
+        {"missing, last good kept", nullptr, true, "yet", "starting from the last good copy settings.last-good.json (1 keys)"},
+        {"empty", &empty, true, "the document is empty", "last good copy"},
+        {"empty, no last good", &empty, false, "the document is empty", "starting from defaults"},
+        {"truncated", &truncated, true, "not JSON", "last good copy"},
+        {"not JSON", &notJson, true, "not JSON", "last good copy"},
+        {"binary", &binary, false, "not JSON", "starting from defaults"},
+        {"array", &array, true, "top level is not an object", "last good copy"},
+        {"int as text", &intsText, true, "ints \"Golden\" is a text", "last good copy"},
+        {"int out of range", &outOfRange, true, "32-bit range", "last good copy"},
+        {"text as number", &textNumber, true, "texts \"harvestID\" is a number", "last good copy"},
+        {"unknown member", &unknown, true, "unknown member \"money\"", "last good copy"},
+        {"key twice", &twice, true, "key \"a\" appears twice", "last good copy"},
+        {"too many keys", &manyKeys, true, "more than 100000 keys", "last good copy"},
+        {"100 MB text", &hugeText, true, "bytes, more than the 8388608 allowed", "last good copy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (c.settings) writeAll(file("settings.json"), *c.settings);
+        if (c.withLastGood) writeAll(file("settings.last-good.json"), lastGood);
+        // An earlier set-aside file is never overwritten: the new one takes the next number.
+        writeAll(file("settings.json.unreadable-1"), "earlier");
+        log.clear();
+        {
+            SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log), &log);
+            EXPECT_EQ(store.getInt("Golden", -1), c.withLastGood ? 3 : -1);
+            ASSERT_EQ(log.recent().size(), 1u);
+            const std::string& line = log.recent().front();
+            EXPECT_NE(line.find(file("settings.json").string()), std::string::npos) << line;
+            EXPECT_NE(line.find(c.fault), std::string::npos) << line;
+            EXPECT_NE(line.find(c.start), std::string::npos) << line;
+            if (c.settings) {
+                EXPECT_NE(line.find("set aside as settings.json.unreadable-2"), std::string::npos) << line;
+                EXPECT_TRUE(readAll(file("settings.json.unreadable-2")) == *c.settings);
+            }
+            EXPECT_FALSE(fs::exists(file("settings.json")));
+            store.setInt("Golden", 4);
+            EXPECT_TRUE(store.persistAndWait());
+        }
+        EXPECT_EQ(std::get<std::int32_t>(onDisk().at("Golden")), 4);
+        EXPECT_EQ(readAll(file("settings.json.unreadable-1")), "earlier");
+        if (c.settings) {
+            EXPECT_TRUE(readAll(file("settings.json.unreadable-2")) == *c.settings);
+        }
+        if (c.withLastGood) {
+            EXPECT_EQ(readAll(file("settings.last-good.json")), lastGood);
+        }
+    }
+}
+
+TEST_F(FileSettingsTest, DamagedLastGoodCopyAlsoSetAside) {
+    writeAll(file("settings.json"), "{");
+    writeAll(file("settings.last-good.json"), "{\"ints\": 1}");
+    SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log), &log);
+    EXPECT_TRUE(store.values().empty());
+    ASSERT_EQ(log.recent().size(), 1u);
+    const std::string& line = log.recent().front();
+    EXPECT_NE(line.find("set aside as settings.json.unreadable-1"), std::string::npos) << line;
+    EXPECT_NE(line.find("the last good copy settings.last-good.json is unreadable too (\"ints\" is not an object)"
+                        " and set aside as settings.last-good.json.unreadable-1; starting from defaults"),
+              std::string::npos)
+        << line;
+}
+
+TEST_F(FileSettingsTest, FolderInPlaceOfTheFileIsSetAside) {
+    fs::create_directories(file("settings.json"));
+    SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log), &log);
+    EXPECT_TRUE(log.contains("unreadable (cannot read it: Is a directory); set aside as settings.json.unreadable-1"));
+    store.setInt("a", 1);
+    EXPECT_TRUE(store.persistAndWait());
+    EXPECT_TRUE(fs::is_directory(file("settings.json.unreadable-1")));
+}
+
+// Fails a chosen step of the file layer, or holds the writer inside a save.
+class FaultyFiles : public SettingsFiles {
+public:
+    enum class Step { none, create, write, sync, close, rename, syncFolder };
+    std::atomic<Step> failing{Step::none};
+    std::atomic<int> creates{0};
+    std::atomic<bool> hold{false};
+
+    int create(const std::string& path, int& fd) override {
+        ++creates;
+        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return failing == Step::create ? EACCES : SettingsFiles::create(path, fd);
+    }
+    int write(int fd, const char* data, std::size_t size) override {
+        if (failing == Step::write) {
+            SettingsFiles::write(fd, data, size / 2);  // a torn write, then the disk is full
+            return ENOSPC;
+        }
+        return SettingsFiles::write(fd, data, size);
+    }
+    int sync(int fd) override { return failing == Step::sync ? EIO : SettingsFiles::sync(fd); }
+    int close(int fd) override {
+        const int result = SettingsFiles::close(fd);
+        return failing == Step::close ? EIO : result;
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        return failing == Step::rename ? EXDEV : SettingsFiles::rename(from, to);
+    }
+    int syncFolder(const std::string& folder) override {
+        return failing == Step::syncFolder ? EIO : SettingsFiles::syncFolder(folder);
+    }
+};
+
+TEST_F(FileSettingsTest, FailedWriteKeepsEarlierProgress) {
+    using Step = FaultyFiles::Step;
+    const std::pair<Step, const char*> cases[] = {
+        {Step::create, "cannot create settings.json.tmp: Permission denied; the stored copy is unchanged"},
+        {Step::write, "writing settings.json.tmp failed: No space left on device; the stored copy is unchanged"},
+        {Step::sync, "flushing settings.json.tmp failed: Input/output error"},
+        {Step::close, "closing settings.json.tmp failed: Input/output error"},
+        {Step::rename, "renaming settings.json.tmp failed: Invalid cross-device link"},
+    };
+    auto files = std::make_shared<FaultyFiles>();
+    SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log, files), &log);
+    int golden = 0;
+    for (const auto& [step, message] : cases) {
+        SCOPED_TRACE(message);
+        store.setInt("Golden", ++golden);
+        ASSERT_TRUE(store.persistAndWait());
+        files->failing = step;
+        store.setInt("Golden", 1000);
+        log.clear();
+        EXPECT_FALSE(store.persistAndWait());
+        ASSERT_EQ(log.recent().size(), 1u);
+        EXPECT_TRUE(log.contains("could not save " + file("settings.json").string() + ": " + message))
+            << log.recent().front();
+        EXPECT_EQ(std::get<std::int32_t>(onDisk().at("Golden")), golden);
+        EXPECT_FALSE(fs::exists(file("settings.json.tmp")));
+        files->failing = Step::none;
+    }
+    // The folder flush comes after the rename: the new file is in place, the fault is told.
+    files->failing = Step::syncFolder;
+    store.setInt("Golden", 77);
+    EXPECT_FALSE(store.persistAndWait());
+    EXPECT_TRUE(log.contains("replaced, but flushing the folder failed"));
+    files->failing = Step::none;
+    store.setInt("Golden", 78);
+    EXPECT_TRUE(store.persistAndWait());
+    EXPECT_EQ(std::get<std::int32_t>(onDisk().at("Golden")), 78);
+}
+
+TEST_F(FileSettingsTest, FailureFoundBehindTheFrameIsLoggedOnTheNextFrame) {
+    auto files = std::make_shared<FaultyFiles>();
+    SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log, files), &log);
+    files->failing = FaultyFiles::Step::sync;
+    store.setInt("Golden", 1);
+    store.persist();
+    log.clear();
+    for (int i = 0; i < 5000 && !log.contains("could not save"); ++i) {
+        store.tick(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(log.contains("flushing settings.json.tmp failed"));
+    files->failing = FaultyFiles::Step::none;
+}
+
+TEST_F(FileSettingsTest, NewerDocumentSupersedesAnUnwrittenOne) {
+    auto files = std::make_shared<FaultyFiles>();
+    SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log, files), &log);
+    files->hold = true;  // the writer stops inside the first save
+    store.setInt("Golden", 1);
+    store.persist();
+    while (files->creates == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The frame goes on while the disk is busy.
+    for (int i = 2; i <= 10; ++i) {
+        store.setInt("Golden", i);
+        store.persist();
+    }
+    files->hold = false;
+    EXPECT_TRUE(store.persistAndWait());
+    EXPECT_EQ(files->creates, 2);  // the first save and the last; 2 to 9 were never written
+    EXPECT_EQ(std::get<std::int32_t>(onDisk().at("Golden")), 10);
+}
+
+TEST_F(FileSettingsTest, KilledWriterLeavesACompleteState) {
+    constexpr int keys = 40;
+    std::mt19937 random(12345);
+    int lastBurst = 0;
+    for (int run = 0; run < 100; ++run) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            Log quiet;
+            quiet.setEcho(nullptr);
+            SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &quiet), &quiet);
+            // Each burst sets every key to the burst number, then hands the state over.
+            int burst = store.getInt("k0");
+            for (bool first = true;; first = false) {
+                ++burst;
+                for (int k = 0; k < keys; ++k) store.setInt("k" + std::to_string(k), burst);
+                if (first) {
+                    store.persistAndWait();
+                    (void)!::write(ready[1], "r", 1);
+                } else {
+                    store.persist();
+                }
+                ::usleep(50);
+            }
+        }
+        ::close(ready[1]);
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        SettingsMap values = onDisk();
+        ASSERT_EQ(values.size(), static_cast<std::size_t>(keys)) << "run " << run;
+        const int burst = std::get<std::int32_t>(values.at("k0"));
+        for (const auto& [key, value] : values) ASSERT_EQ(std::get<std::int32_t>(value), burst) << key;
+        EXPECT_GT(burst, lastBurst);
+        lastBurst = burst;
+    }
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos) << entry.path();
+}
+
+TEST_F(FileSettingsTest, DefaultDataFolder) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+
+    ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    EXPECT_EQ(defaultDataDir(&log), (dir / "xdg/fieldrace").string());
+    EXPECT_TRUE(fs::is_directory(dir / "xdg/fieldrace"));
+
+    ::setenv("XDG_DATA_HOME", "relative/xdg", 1);  // not absolute: ignored
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    EXPECT_EQ(defaultDataDir(&log), (dir / "home/.local/share/fieldrace").string());
+    EXPECT_TRUE(fs::is_directory(dir / "home/.local/share/fieldrace"));
+
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    log.clear();
+    EXPECT_EQ(defaultDataDir(&log), "");
+    EXPECT_TRUE(log.contains("no data folder"));
+
+    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace fr
