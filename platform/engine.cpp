@@ -203,7 +203,6 @@ void Engine::mergePending(int list) {
 }
 
 void Engine::dispatchPhase(int list, void (Component::*call)()) {
-    mergePending(list);
     auto& entries = lists_[list];
     const std::size_t count = entries.size();  // components woken during the phase wait
     for (std::size_t i = 0; i < count; ++i) {
@@ -559,11 +558,16 @@ void Engine::frame(double deltaSeconds) {
     const std::int64_t deltaMicros = std::llround(deltaSeconds * 1e6);
     timeMicros_ += deltaMicros;
     clock_.time = static_cast<double>(timeMicros_) / 1e6;
-    clock_.frame = time_.frameCount;
+    // Waits registered during this frame (or before it, after the last one) end no earlier
+    // than the next frame.
+    clock_.frame = time_.frameCount + 1;
     time_.time = clock_.time;
     time_.realtime += deltaSeconds;
     time_.unscaledDeltaTime = time_.deltaTime = static_cast<float>(deltaSeconds);
 
+    // Components woken since the last frame join the phase lists now: whatever is made
+    // during a frame takes part from the next frame on.
+    for (int list = 0; list < 3; ++list) mergePending(list);
     // 1. Input.
     dispatchPointer(input_.beginFrame());
     // 2. Starts.
@@ -572,7 +576,14 @@ void Engine::frame(double deltaSeconds) {
     fixedAccumulatorMicros_ += deltaMicros;
     const float step = static_cast<float>(config_.fixedStepMicros) / 1e6f;
     time_.fixedDeltaTime = step;
-    while (fixedAccumulatorMicros_ >= config_.fixedStepMicros) {
+    const std::int64_t maxSteps =
+        std::max<std::int64_t>(1, std::llround(config_.maxDeltaSeconds * 1e6) / config_.fixedStepMicros);
+    for (std::int64_t steps = 0; fixedAccumulatorMicros_ >= config_.fixedStepMicros; ++steps) {
+        if (steps == maxSteps) {
+            // At most the capped time's worth of steps in one frame; the backlog is dropped.
+            fixedAccumulatorMicros_ %= config_.fixedStepMicros;
+            break;
+        }
         fixedAccumulatorMicros_ -= config_.fixedStepMicros;
         time_.inFixedStep = true;
         time_.deltaTime = step;

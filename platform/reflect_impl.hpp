@@ -121,6 +121,10 @@ constexpr std::uint32_t callbacksOf() {
     return bits;
 }
 
+// The class that declares `describe` (a derived type may inherit its base's table).
+template <class B>
+B describeOwner(void (*)(TypeBuilder<B>&));
+
 template <class T>
 TypeInfo buildTypeInfo(std::string_view name) {
     TypeInfo info;
@@ -129,7 +133,8 @@ TypeInfo buildTypeInfo(std::string_view name) {
     info.callbacks = callbacksOf<T>();
     if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (HasDescribe<T>::value) {
-        TypeBuilder<T> builder(info.fields, &info.ops, &info.checks);
+        using Owner = decltype(describeOwner(&T::describe));
+        TypeBuilder<Owner> builder(info.fields, &info.ops, &info.checks);
         T::describe(builder);
     }
     for (const FieldDesc& f : info.fields)
