@@ -92,6 +92,7 @@ void Engine::attachComponent(SceneObject& object, Component& component) {
     component.object_ = &object;
     component.handle_ = HandleTable::global().add(&component, HandleTable::Kind::Component);
     component.serial_ = nextSerial_++;
+    if (component.type().hasHooks) component.type().bindHooks(dynamic_cast<void*>(&component), component);
     if (object.activeInHierarchy()) {
         if (deferWakes_ > 0) deferred_.push_back(component.handle_);
         else activate(component);
@@ -273,6 +274,7 @@ SceneObject* Engine::copyTree(const SceneObject& original, SceneObject* parent,
         raw->object_ = copy;
         raw->handle_ = HandleTable::global().add(raw, HandleTable::Kind::Component);
         raw->serial_ = nextSerial_++;
+        if (raw->type().hasHooks) raw->type().bindHooks(dynamic_cast<void*>(raw), *raw);
         components.emplace_back(c->handle(), raw->handle());
     }
     for (SceneObject* child : original.children()) copyTree(*child, copy, objects, components, false);
@@ -508,6 +510,7 @@ bool Engine::switchScene(int index) {
     bool built = def->build ? def->build(*this) : true;
     endDeferredWakes();
     if (!built) log_.write("scene: scene \"" + def->name + "\" could not be built");
+    trace_.record(TraceEvent{"scene", "", "", "", index, def->name});
     return built;
 }
 
@@ -564,6 +567,7 @@ void Engine::frame(double deltaSeconds) {
     time_.time = clock_.time;
     time_.realtime += deltaSeconds;
     time_.unscaledDeltaTime = time_.deltaTime = static_cast<float>(deltaSeconds);
+    trace_.setClock(time_.time, time_.frameCount);
 
     // Components woken since the last frame join the phase lists now: whatever is made
     // during a frame takes part from the next frame on.

@@ -20,6 +20,7 @@
 #include "platform/scheduler.hpp"
 #include "platform/settings.hpp"
 #include "platform/social.hpp"
+#include "platform/trace.hpp"
 
 namespace fr {
 
@@ -81,6 +82,7 @@ public:
     const Culture& culture() const { return culture_; }
     void setCulture(Culture culture) { culture_ = std::move(culture); }
     Random& random() { return random_; }
+    Trace& trace() { return trace_; }
     Input& input() { return input_; }
     const Time& time() const { return time_; }
     int targetFrameRate() const { return targetFrameRate_; }
@@ -180,6 +182,7 @@ private:
     std::unique_ptr<SocialSdk> social_;
     Culture culture_;
     Random random_;
+    Trace trace_;
     Input input_;
     Time time_;
     int targetFrameRate_ = 60;

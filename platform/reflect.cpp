@@ -19,6 +19,11 @@ void TypeInfo::visitRefs(void* target, RefVisitor& visitor) const {
         if (f.visitRefs) f.visitRefs(target, visitor);
 }
 
+void TypeInfo::bindHooks(void* target, Component& owner) const {
+    for (const FieldDesc& f : fields)
+        if (f.bindHooks) f.bindHooks(target, owner, f.name);
+}
+
 TypeRegistry& TypeRegistry::global() {
     static TypeRegistry registry;
     return registry;

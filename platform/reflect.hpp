@@ -44,6 +44,9 @@ struct FieldDesc {
     std::function<void(void* target, RefVisitor&)> visitRefs;  // empty when the field holds no reference
     std::function<bool(void* target, const JsonValue& value, ReadContext& context)> read;
     std::function<JsonValue(const void* target)> write;
+    // Effect hooks learn their owner and field name (for the trace) when the component is
+    // attached or copied.
+    std::function<void(void* target, Component& owner, const std::string& field)> bindHooks;
 };
 
 // An operation that the scene set-up (buttons, scripts, effect hooks) may call.
@@ -67,11 +70,13 @@ struct TypeInfo {
     std::vector<FieldDesc> fields;
     std::vector<OpDesc> ops;
     std::vector<SetupCheck> checks;
-    bool hasRefs = false;  // some field holds a reference (copies need remapping)
+    bool hasRefs = false;   // some field holds a reference (copies need remapping)
+    bool hasHooks = false;  // some field holds effect hooks
 
     const FieldDesc* findField(std::string_view field) const;
     const OpDesc* findOp(std::string_view op) const;
     void visitRefs(void* target, RefVisitor& visitor) const;
+    void bindHooks(void* target, Component& owner) const;
 };
 
 // Callback phases a component type can take part in.

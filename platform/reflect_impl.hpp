@@ -32,6 +32,10 @@ public:
             return JsonCodec<V>::read(static_cast<T*>(target)->*member, json, context);
         };
         d.write = [member](const void* target) { return JsonCodec<V>::write(static_cast<const T*>(target)->*member); };
+        if constexpr (HasBindHooks<V>::value)
+            d.bindHooks = [member](void* target, Component& owner, const std::string& name) {
+                ValueTraits<V>::bindHooks(static_cast<T*>(target)->*member, owner, name, -1);
+            };
         fields_.push_back(std::move(d));
         return *this;
     }
@@ -137,8 +141,10 @@ TypeInfo buildTypeInfo(std::string_view name) {
         TypeBuilder<Owner> builder(info.fields, &info.ops, &info.checks);
         T::describe(builder);
     }
-    for (const FieldDesc& f : info.fields)
+    for (const FieldDesc& f : info.fields) {
         if (f.visitRefs) info.hasRefs = true;
+        if (f.bindHooks) info.hasHooks = true;
+    }
     return info;
 }
 }  // namespace detail

@@ -41,6 +41,12 @@ struct HasDescribe : std::false_type {};
 template <class T>
 struct HasDescribe<T, std::void_t<decltype(&T::describe)>> : std::true_type {};
 
+// Values that hold effect hooks have ValueTraits<T>::bindHooks(value, owner, field, index).
+template <class T, class = void>
+struct HasBindHooks : std::false_type {};
+template <class T>
+struct HasBindHooks<T, std::void_t<decltype(&ValueTraits<T>::bindHooks)>> : std::true_type {};
+
 template <>
 struct ValueTraits<bool> {
     static constexpr ValueKind kind = ValueKind::Bool;
@@ -111,13 +117,27 @@ struct ValueTraits<Handle<T>, std::enable_if_t<!std::is_same_v<T, SceneObject>>>
 };
 
 template <class T>
-struct ValueTraits<std::vector<T>> {
+struct ValueTraits<std::vector<T>, std::enable_if_t<!HasBindHooks<T>::value>> {
     static constexpr ValueKind kind = ValueKind::List;
     static constexpr bool hasRefs = ValueTraits<T>::hasRefs;
     static std::string typeName() { return "list of " + ValueTraits<T>::typeName(); }
     static void visitRefs(std::vector<T>& value, RefVisitor& visitor) {
         if constexpr (ValueTraits<T>::hasRefs)
             for (T& item : value) ValueTraits<T>::visitRefs(item, visitor);
+    }
+};
+// Lists of hooks bind each entry with its index.
+template <class T>
+struct ValueTraits<std::vector<T>, std::enable_if_t<HasBindHooks<T>::value>> {
+    static constexpr ValueKind kind = ValueKind::List;
+    static constexpr bool hasRefs = ValueTraits<T>::hasRefs;
+    static std::string typeName() { return "list of " + ValueTraits<T>::typeName(); }
+    static void visitRefs(std::vector<T>& value, RefVisitor& visitor) {
+        if constexpr (ValueTraits<T>::hasRefs)
+            for (T& item : value) ValueTraits<T>::visitRefs(item, visitor);
+    }
+    static void bindHooks(std::vector<T>& value, Component& owner, const std::string& field, int) {
+        for (std::size_t i = 0; i < value.size(); ++i) ValueTraits<T>::bindHooks(value[i], owner, field, static_cast<int>(i));
     }
 };
 
