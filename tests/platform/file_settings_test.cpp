@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/desktop/file_settings.hpp"
@@ -284,6 +285,8 @@ TEST_F(FileSettingsTest, NewerDocumentSupersedesAnUnwrittenOne) {
 
 TEST_F(FileSettingsTest, KilledWriterLeavesACompleteState) {
     constexpr int keys = 40;
+    std::vector<std::string> names;
+    for (int k = 0; k < keys; ++k) names.push_back(std::string(1, 'k') + std::to_string(k));
     std::mt19937 random(12345);
     int lastBurst = 0;
     for (int run = 0; run < 100; ++run) {
@@ -300,7 +303,7 @@ TEST_F(FileSettingsTest, KilledWriterLeavesACompleteState) {
             int burst = store.getInt("k0");
             for (bool first = true;; first = false) {
                 ++burst;
-                for (int k = 0; k < keys; ++k) store.setInt("k" + std::to_string(k), burst);
+                for (const auto& name : names) store.setInt(name, burst);
                 if (first) {
                     store.persistAndWait();
                     (void)!::write(ready[1], "r", 1);
