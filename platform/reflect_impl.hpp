@@ -33,8 +33,8 @@ public:
         };
         d.write = [member](const void* target) { return JsonCodec<V>::write(static_cast<const T*>(target)->*member); };
         if constexpr (HasBindHooks<V>::value)
-            d.bindHooks = [member](void* target, Component& owner, const std::string& name) {
-                ValueTraits<V>::bindHooks(static_cast<T*>(target)->*member, owner, name, -1);
+            d.bindHooks = [member](void* target, Component& owner, const std::string& fieldName) {
+                ValueTraits<V>::bindHooks(static_cast<T*>(target)->*member, owner, fieldName, -1);
             };
         fields_.push_back(std::move(d));
         return *this;

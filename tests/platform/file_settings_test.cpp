@@ -257,7 +257,7 @@ TEST_F(FileSettingsTest, FailureFoundBehindTheFrameIsLoggedOnTheNextFrame) {
     store.setInt("Golden", 1);
     store.persist();
     log.clear();
-    for (int i = 0; i < 5000 && !log.contains("could not save"); ++i) {
+    for (int i = 0; i < 5000 && !log.contains("flushing settings.json.tmp failed"); ++i) {
         store.tick(0.0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
