@@ -1,7 +1,21 @@
-#include "platform/log.hpp"
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    fr::Log log;
-    log.write("fieldrace: the runtime is being built");
-    return 0;
+#include "options.hpp"
+#include "runner.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = fr::app::parseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "fieldrace: %s\n%s", error.c_str(), fr::app::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(fr::app::usage(), stdout);
+        return 0;
+    }
+    return fr::app::run(*options);
 }

@@ -80,7 +80,10 @@ public:
     SocialSdk& social() { return *social_; }
     void setSocial(std::unique_ptr<SocialSdk> social) { social_ = std::move(social); }
     const Culture& culture() const { return culture_; }
-    void setCulture(Culture culture) { culture_ = std::move(culture); }
+    void setCulture(Culture culture) {
+        culture_ = std::move(culture);
+        setRunningCulture(culture_);
+    }
     Random& random() { return random_; }
     Trace& trace() { return trace_; }
     Input& input() { return input_; }

@@ -1,0 +1,89 @@
+#include "options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace fr::app {
+namespace {
+
+bool parseDouble(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && !text.empty() && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage: fieldrace [options]\n"
+           "  --headless            run without a window (simulated time, as fast as possible)\n"
+           "  --seconds S           stop after S simulated seconds (headless)\n"
+           "  --seed N              seed of the random numbers (default 1)\n"
+           "  --data-dir DIR        folder of the stored settings (default: the user's data folder)\n"
+           "  --culture NAME        culture of the money texts, e.g. en-US, pt-BR, de-DE\n"
+           "  --scene NAME|INDEX    scene of the build list to start in\n"
+           "  --scene-file PATH     run this scene file alone\n"
+           "  --assets DIR          the assets folder\n"
+           "  --script FILE         timed inputs (JSON list)\n"
+           "  --trace FILE          write what happens as JSON lines\n"
+           "  --dump-settings       print the stored settings at the end\n"
+           "  --fps N               simulated frames per second of a headless run (default 60)\n"
+           "  --demo                the runtime demo instead of the game\n"
+           "  --help                this text\n";
+}
+
+std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    RunOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--demo") o.demo = true;
+        else if (a == "--dump-settings") o.dumpSettings = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!parseDouble(v, s) || s < 0) return error = "--seconds needs a number of seconds, not \"" + v + "\"", std::nullopt;
+            o.seconds = s;
+        } else if (a == "--fps") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!parseDouble(v, s) || s < 1 || s > 1000) return error = "--fps needs a number from 1 to 1000, not \"" + v + "\"", std::nullopt;
+            o.fps = s;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+            if (ec != std::errc() || p != v.data() + v.size()) return error = "--seed needs a whole number, not \"" + v + "\"", std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--culture") {
+            if (!value(o.culture)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--scene-file") {
+            if (!value(o.sceneFile)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return std::nullopt;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace fr::app

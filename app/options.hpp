@@ -1,0 +1,32 @@
+#pragma once
+// The runner's command line (docs/RUNNER.md).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fr::app {
+
+struct RunOptions {
+    bool headless = false;
+    bool demo = false;               // the runtime demo scenes instead of the game
+    std::optional<double> seconds;   // simulated seconds to run (headless); none: until quit
+    std::uint64_t seed = 1;
+    std::string dataDir;             // empty: the user's data folder
+    std::string culture;             // empty: the system culture
+    std::string scene;               // name or build-list index to start in
+    std::string sceneFile;           // a scene file to run alone
+    std::string assets;              // the assets folder (default: next to the executable's sources)
+    std::string script;              // timed inputs (JSON)
+    std::string trace;               // JSON-lines trace output
+    bool dumpSettings = false;
+    double fps = 60;                 // virtual frames per second of headless runs
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns nothing and sets `error`.
+std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usage();
+
+}  // namespace fr::app

@@ -1,0 +1,9 @@
+#pragma once
+#include "options.hpp"
+
+namespace fr::app {
+
+// Runs the game (or the demo) as the options say; returns the process exit status.
+int run(const RunOptions& options);
+
+}  // namespace fr::app
