@@ -4,13 +4,49 @@
 #include <cstdio>
 #include <iostream>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "demo.hpp"
+#include "script.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/app_signals.hpp"
 
 namespace fr::app {
+namespace {
+
+// Analytics that also land in the trace.
+class TracedAnalytics final : public Analytics {
+public:
+    TracedAnalytics(std::unique_ptr<Analytics> sink, Trace& trace) : sink_(std::move(sink)), trace_(trace) {}
+    void initialize() override {
+        trace_.record(TraceEvent{"analytics", "", "", "", -1, "initialize"});
+        sink_->initialize();
+    }
+    void progressionEvent(ProgressionStatus status, std::string_view text) override {
+        trace_.record(TraceEvent{"analytics", "", "", std::string(statusName(status)), -1, std::string(text)});
+        sink_->progressionEvent(status, text);
+    }
+
+private:
+    std::unique_ptr<Analytics> sink_;
+    Trace& trace_;
+};
+
+nlohmann::json traceLine(const TraceEvent& e) {
+    nlohmann::json j{{"time", e.time}, {"frame", e.frame}, {"kind", e.kind}};
+    if (!e.object.empty()) j["object"] = e.object;
+    if (!e.component.empty()) j["component"] = e.component;
+    if (!e.field.empty()) j["field"] = e.field;
+    if (e.index >= 0) j["index"] = e.index;
+    if (!e.text.empty()) j["text"] = e.text;
+    return j;
+}
+
+}  // namespace
 
 int run(const RunOptions& options) {
     Engine engine(EngineConfig{.seed = options.seed});
@@ -23,9 +59,35 @@ int run(const RunOptions& options) {
         return 2;
     }
     engine.setSettings(std::make_unique<SettingsStore>(std::make_unique<FileSettingsBackend>(dataDir, &log), &log));
-    engine.setAnalytics(std::make_unique<FileAnalytics>(dataDir, log, [&engine] { return engine.time().time; }));
+    engine.setAnalytics(std::make_unique<TracedAnalytics>(
+        std::make_unique<FileAnalytics>(dataDir, log, [&engine] { return engine.time().time; }), engine.trace()));
     engine.setSocial(std::make_unique<LocalSocialSdk>(log));
     engine.setCulture(resolveCulture(options.culture, log));
+
+    std::ofstream traceFile;
+    if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::fprintf(stderr, "fieldrace: cannot write the trace file %s\n", options.trace.c_str());
+            return 2;
+        }
+        engine.trace().setListener([&traceFile](const TraceEvent& e) {
+            traceFile << traceLine(e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        });
+        log.setListener([&engine](std::string_view line) {
+            engine.trace().record(TraceEvent{"log", "", "", "", -1, std::string(line)});
+        });
+    }
+
+    std::vector<ScriptStep> steps;
+    if (!options.script.empty()) {
+        std::vector<std::string> faults;
+        if (!loadScript(options.script, steps, faults)) {
+            for (const auto& f : faults) std::fprintf(stderr, "fieldrace: %s\n", f.c_str());
+            return 2;
+        }
+    }
+    ScriptPlayer script(std::move(steps));
 
     engine.setBuildList(demoBuildList());
     int start = 0;
@@ -56,6 +118,7 @@ int run(const RunOptions& options) {
             engine.setPaused(true);
             break;
         }
+        script.beforeFrame(engine);
         engine.frame(dt);
     }
     engine.quit();

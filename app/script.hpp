@@ -1,0 +1,52 @@
+#pragma once
+// Scripts: timed inputs for headless runs (docs/RUNNER.md). A script is a JSON list:
+//   [{"at": 1.0, "press": "Canvas/Shop/Drawbar"},
+//    {"at": 1.5, "key": "Space"},
+//    {"at": 2.0, "tap": [270, 480]},  {"at": 2.1, "down": [10, 10]}, {"at": 2.2, "drag": [20, 10]},
+//    {"at": 2.3, "up": [30, 10]},     {"at": 2.5, "button": "Tap"},
+//    {"at": 3.0, "call": {"object": "Shop", "component": "Shop", "op": "BuyButton", "args": [0]}},
+//    {"at": 9.0, "quit": true}]
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.hpp"
+
+namespace fr::app {
+
+struct ScriptStep {
+    enum class Kind { Press, Key, Tap, Down, Drag, Up, Button, Call, Quit };
+    double at = 0;
+    Kind kind = Kind::Quit;
+    std::string path;       // Press, Call: object path
+    std::string component;  // Call
+    std::string op;         // Call
+    nlohmann::json args;    // Call
+    Key key = Key::None;
+    std::string name;       // Button
+    Vec2 point{0};
+};
+
+// Reads a script file; on any fault returns false with one message per fault.
+bool loadScript(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& faults);
+
+// Plays the steps that are due at the engine's current time, before each frame.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+    // Runs the due steps; a step whose target cannot be found is logged, not fatal.
+    void beforeFrame(Engine& engine);
+    bool finished() const { return next_ >= steps_.size(); }
+
+private:
+    std::vector<ScriptStep> steps_;
+    std::size_t next_ = 0;
+    std::vector<Key> releaseKeys_;
+    std::vector<std::string> releaseButtons_;
+    bool releasePointer_ = false;
+    Vec2 releaseAt_{0};
+};
+
+}  // namespace fr::app
