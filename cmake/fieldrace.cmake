@@ -6,6 +6,11 @@
 
 add_library(fr_warnings INTERFACE)
 target_compile_options(fr_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+# g++ 12 at -O2 reports string concatenations inside the standard library as overlapping
+# copies (GCC bug 105329): a false alarm that no code of ours can avoid.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(fr_warnings INTERFACE -Wno-restrict)
+endif()
 
 # fr_library(NAME SOURCES... [DEPS libs...])
 function(fr_library name)
