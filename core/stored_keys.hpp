@@ -1,0 +1,93 @@
+#pragma once
+// Every stored key of the game in one place: name, type and the default its main reader
+// falls back to. Components read and write progress through these, never through bare
+// strings. docs/STORED_PROGRESS.md lists who reads and writes each key and when.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/settings.hpp"
+
+namespace fr::keys {
+
+struct IntKey {
+    std::string_view name;
+    std::int32_t fallback;
+};
+struct FloatKey {
+    std::string_view name;
+    float fallback;
+};
+struct TextKey {
+    std::string_view name;
+};
+// Keys made of a prefix and a number ("Prices" + 2 → "Prices2") or a scene name.
+struct IntKeyFamily {
+    std::string_view prefix;
+    std::int32_t fallback;
+    std::string at(std::int64_t i) const { return std::string(prefix) + std::to_string(i); }
+    std::string at(std::string_view suffix) const { return std::string(prefix) + std::string(suffix); }
+};
+struct FloatKeyFamily {
+    std::string_view prefix;
+    float fallback;
+    std::string at(std::int64_t i) const { return std::string(prefix) + std::to_string(i); }
+};
+
+// Race and harvester.
+inline constexpr FloatKey Money{"Money", 0.0f};
+inline constexpr IntKey Golden{"Golden", 0};
+inline constexpr IntKey Income{"Income", 0};  // the overtaking reads it with 1
+inline constexpr IntKeyFamily Prices{"Prices", 0};
+inline constexpr FloatKeyFamily PricesMult{"PricesMult", 0.0f};
+inline constexpr IntKey decreaseMultiples{"decreaseMultiples", 0};
+inline constexpr IntKey SpeedUpIndex{"SpeedUpIndex", 0};
+inline constexpr IntKey indexNewHarvest{"indexNewHarvest", 0};
+inline constexpr FloatKey fillNewHarvestValue{"fillNewHarvestValue", 0.0f};
+inline constexpr TextKey harvestID{"harvestID"};
+inline constexpr IntKey harvestPlatformIndex{"harvestPlatformIndex", 1};
+inline constexpr IntKey harvestLoadersCount{"harvestLoadersCount", 2};
+inline constexpr IntKeyFamily harvestLoaderLevel_{"harvestLoaderLevel_", 0};
+inline constexpr IntKey harvestPosRnd{"harvestPosRnd", 100};  // 100: no race position yet
+inline constexpr IntKey harvestToLoad{"harvestToLoad", 0};
+inline constexpr IntKey maxPositionToSlider{"maxPositionToSlider", 0};
+
+// Passive store income, silos and stores.
+inline constexpr IntKey StorePassive{"StorePassive", 0};
+inline constexpr IntKey IncomeStore{"IncomeStore", 1};
+inline constexpr FloatKey moneyGainStore{"moneyGainStore", 0.0f};
+inline constexpr IntKey SilosCount{"SilosCount", 0};
+inline constexpr IntKeyFamily SilosLevel_{"SilosLevel_", 0};
+inline constexpr IntKey MaxPessoas{"MaxPessoas", 2};
+inline constexpr IntKeyFamily PricesStore{"PricesStore", 0};
+inline constexpr IntKeyFamily StoreIsOpened_{"StoreIsOpened_", 0};  // "StoreIsOpened_{0}"
+
+// Levels, tutorials and the cable board.
+inline constexpr IntKey CurrentLevelSaved{"CurrentLevelSaved", 0};
+inline constexpr IntKey MaxLevelAlready{"MaxLevelAlready", 0};
+inline constexpr IntKey LastRandomLevel{"LastRandomLevel", 0};
+inline constexpr IntKey CurrentScene{"CurrentScene", 0};
+inline constexpr IntKeyFamily curIndexTutorial{"curIndexTutorial", 0};  // + scene name
+inline constexpr IntKeyFamily tutorialEnded{"tutorialEnded", 0};        // + scene name
+inline constexpr IntKey TutStart{"TutStart", 0};
+inline constexpr IntKeyFamily Tut{"Tut", 0};  // Tut0 … Tut3
+inline constexpr IntKey TutComplete{"TutComplete", 0};
+inline constexpr IntKey CurrentPlug{"CurrentPlug", 0};
+inline constexpr IntKeyFamily Pipes{"Pipes", 0};  // + cable level
+
+// Reads with the key's own default or another one the reader gives.
+inline std::int32_t read(const SettingsStore& s, IntKey k) { return s.getInt(k.name, k.fallback); }
+inline std::int32_t read(const SettingsStore& s, IntKey k, std::int32_t fallback) { return s.getInt(k.name, fallback); }
+inline float read(const SettingsStore& s, FloatKey k) { return s.getFloat(k.name, k.fallback); }
+inline std::string read(const SettingsStore& s, TextKey k, std::string_view fallback) {
+    return s.getString(k.name, fallback);
+}
+inline void write(SettingsStore& s, IntKey k, std::int32_t v) { s.setInt(k.name, v); }
+inline void write(SettingsStore& s, FloatKey k, float v) { s.setFloat(k.name, v); }
+inline void write(SettingsStore& s, TextKey k, std::string_view v) { s.setString(k.name, v); }
+inline bool has(const SettingsStore& s, IntKey k) { return s.hasKey(k.name); }
+inline void erase(SettingsStore& s, IntKey k) { s.deleteKey(k.name); }
+inline void erase(SettingsStore& s, FloatKey k) { s.deleteKey(k.name); }
+
+}  // namespace fr::keys
