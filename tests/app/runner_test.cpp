@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "options.hpp"
+#include "runner.hpp"
+
+namespace fs = std::filesystem;
+using fr::app::parseOptions;
+using fr::app::RunOptions;
+
+namespace {
+
+struct RunnerTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("fieldrace-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    RunnerTest() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~RunnerTest() override { fs::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::vector<nlohmann::json> readTrace(const fs::path& path) {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    RunOptions options(std::vector<std::string> args) {
+        std::string error;
+        auto o = parseOptions(args, error);
+        EXPECT_TRUE(o) << error;
+        return o.value_or(RunOptions{});
+    }
+};
+
+TEST_F(RunnerTest, DemoRunIsTracedAndItsSettingsPersist) {
+    std::string trace = (dir / "trace.jsonl").string();
+    RunOptions o = options({"--headless", "--demo", "--seconds", "4", "--data-dir", (dir / "data").string(), "--trace", trace});
+    EXPECT_EQ(fr::app::run(o), 0);
+    std::vector<std::string> scenes;
+    bool ticked = false;
+    for (const auto& e : readTrace(trace)) {
+        ASSERT_TRUE(e.contains("time") && e.contains("frame") && e.contains("kind"));
+        if (e["kind"] == "scene") scenes.push_back(e["text"]);
+        if (e["kind"] == "log" && e["text"] == "demo: tick 1 at 1.016687 s") ticked = true;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"DemoField", "DemoStore"}));
+    EXPECT_TRUE(ticked);
+    std::ifstream settings(dir / "data" / "settings.json");
+    std::stringstream text;
+    text << settings.rdbuf();
+    EXPECT_NE(text.str().find("\"demoRuns\": 2"), std::string::npos) << text.str();
+}
+
+TEST_F(RunnerTest, BadArgumentsAndScriptsAreRefused) {
+    std::string error;
+    EXPECT_FALSE(parseOptions({"--seconds", "soon"}, error));
+    EXPECT_NE(error.find("--seconds"), std::string::npos);
+    EXPECT_FALSE(parseOptions({"--frobnicate"}, error));
+    EXPECT_FALSE(parseOptions({"--seed"}, error));
+    const char* scripts[] = {
+        "not json",
+        "{\"at\": 1}",
+        "[{\"at\": -1, \"quit\": true}]",
+        "[{\"at\": 1, \"key\": \"NoSuchKey\"}]",
+        "[{\"at\": 1, \"tap\": [1]}]",
+        "[{\"at\": 1, \"call\": {\"object\": \"x\", \"component\": \"NoSuchType\", \"op\": \"Go\"}}]",
+        "[{\"at\": 1, \"quit\": true, \"key\": \"A\"}]",
+    };
+    for (const char* s : scripts) {
+        RunOptions o = options({"--headless", "--demo", "--seconds", "1", "--data-dir", (dir / "data").string(), "--script",
+                                write("script.json", s)});
+        EXPECT_EQ(fr::app::run(o), 2) << s;
+    }
+}
+
+TEST_F(RunnerTest, ScriptedQuitEndsTheRunEarly) {
+    std::string trace = (dir / "trace.jsonl").string();
+    RunOptions o = options({"--headless", "--demo", "--seconds", "30", "--data-dir", (dir / "data").string(), "--trace", trace,
+                            "--script", write("quit.json", "[{\"at\": 0.5, \"quit\": true}]")});
+    EXPECT_EQ(fr::app::run(o), 0);
+    auto lines = readTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.back()["time"].get<double>(), 1.0);
+}
+
+}  // namespace
