@@ -143,7 +143,8 @@ float segmentBoxParam(const WorldShape& box, Vec3 p0, Vec3 p1) {
             if (t > 0 && t < 1) ts[n++] = t;
         }
     }
-    std::sort(ts, ts + n);
+    for (int i = 1; i < n; ++i)  // at most eight values
+        for (int j = i; j > 0 && ts[j] < ts[j - 1]; --j) std::swap(ts[j], ts[j - 1]);
     float bestT = 0, bestF = pointBoxDist2(a, h);
     auto evalAt = [&](float t) {
         float p[3] = {a[0] + t * d[0], a[1] + t * d[1], a[2] + t * d[2]};

@@ -61,7 +61,7 @@ struct WorldShape {
     Vec3 p0{0, 0, 0};
     Vec3 p1{0, 0, 0};
     float radius = 0;
-    Aabb aabb;
+    Aabb aabb{};
 };
 
 // Places `shape` at `pose`. False (and `out` unusable) for a zero, negative, infinite or NaN

@@ -54,14 +54,14 @@ struct BodyDef {
 };
 
 struct ColliderDef {
-    Shape shape;
-    Pose pose;
+    Shape shape{};
+    Pose pose{};
     bool isTrigger = false;
     bool enabled = true;
     int layer = 0;                // 0 to 31; other values are taken as 0
     std::uint64_t userValue = 0;  // the engine's key to the owning component
     bool hasBody = false;
-    BodyDef body;
+    BodyDef body{};
 };
 
 struct WorldDef {
@@ -76,13 +76,13 @@ enum class ContactEventType : std::uint8_t { TriggerEnter, TriggerStay, TriggerE
 
 struct ContactEvent {
     ContactEventType type = ContactEventType::TriggerEnter;
-    ColliderId a;  // created before b
-    ColliderId b;
+    ColliderId a{};  // created before b
+    ColliderId b{};
     friend bool operator==(const ContactEvent&, const ContactEvent&) = default;
 };
 
 struct RaycastHit {
-    ColliderId collider;
+    ColliderId collider{};
     Vec3 point{0, 0, 0};
     float distance = 0;
     Vec3 normal{0, 0, 0};  // outward surface normal at the hit
@@ -90,7 +90,7 @@ struct RaycastHit {
 
 // A solid overlapping a query shape: moving the query shape by normal × depth separates them.
 struct Contact {
-    ColliderId collider;
+    ColliderId collider{};
     Vec3 normal{0, 0, 0};
     float depth = 0;
 };
