@@ -21,7 +21,7 @@ public:
     static constexpr float kSpacing = 1.5f, kSpeed = 10.0f, kStep = 0.02f;
     static constexpr float kBlockLength = kRows * kSpacing;  // 45
 
-    explicit RaceLoad(int blocks = kBlocks, float cellSize = 2.0f) : world(WorldDef{.cellSize = cellSize}) {
+    explicit RaceLoad(int blocks = kBlocks, float cellSize = 3.0f) : world(WorldDef{.cellSize = cellSize}) {
         for (int b = 0; b < blocks; ++b) {
             blockStart_.push_back(float(b) * kBlockLength);
             for (int r = 0; r < kRows; ++r)

@@ -14,11 +14,6 @@ float maxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
 Vec3 absOf(Vec3 v) { return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
 Vec3 unitAxis(int i) { return i == 0 ? Vec3(1, 0, 0) : i == 1 ? Vec3(0, 1, 0) : Vec3(0, 0, 1); }
 
-Aabb aabbOfSegment(Vec3 p0, Vec3 p1, float r) {
-    Vec3 e(r);
-    return {glm::min(p0, p1) - e, glm::max(p0, p1) + e};
-}
-
 bool isUnitAxis(Vec3 v) {
     int zeros = (v.x == 0) + (v.y == 0) + (v.z == 0);
     return zeros == 2;
@@ -279,6 +274,15 @@ bool raySphere(Vec3 c, float r, Vec3 origin, Vec3 dir, float& t) {
 
 }  // namespace
 
+bool placeWorldShape(WorldShape& s, Vec3 position) {
+    if (!finite(position)) return false;
+    s.center = position + s.offset;
+    s.aabb = {s.center - s.extent, s.center + s.extent};
+    s.p0 = s.center - s.segment;
+    s.p1 = s.center + s.segment;
+    return finite(s.aabb.lo) && finite(s.aabb.hi);
+}
+
 bool makeWorldShape(const Shape& shape, const Pose& pose, WorldShape& out) {
     const Quat& q0 = pose.rotation;
     float qlen = std::sqrt(q0.w * q0.w + q0.x * q0.x + q0.y * q0.y + q0.z * q0.z);
@@ -289,7 +293,7 @@ bool makeWorldShape(const Shape& shape, const Pose& pose, WorldShape& out) {
     Vec3 scale = absOf(pose.scale);
     out = WorldShape{};
     out.type = shape.type;
-    out.center = pose.position + q * (shape.center * pose.scale);
+    out.offset = q * (shape.center * pose.scale);
     switch (shape.type) {
         case ShapeType::Box: {
             out.half = shape.size * scale * 0.5f;
@@ -305,15 +309,13 @@ bool makeWorldShape(const Shape& shape, const Pose& pose, WorldShape& out) {
                 for (int i = 0; i < 3; ++i) out.axes[i] = unitAxis(i);
                 out.axisAligned = true;
             }
-            Vec3 ext(0);
-            for (int i = 0; i < 3; ++i) ext += absOf(out.axes[i]) * out.half[i];
-            out.aabb = {out.center - ext, out.center + ext};
+            for (int i = 0; i < 3; ++i) out.extent += absOf(out.axes[i]) * out.half[i];
             break;
         }
         case ShapeType::Sphere:
             out.radius = shape.radius * maxOf(scale);
             if (!(out.radius > 0) || !std::isfinite(out.radius)) return false;
-            out.aabb = {out.center - Vec3(out.radius), out.center + Vec3(out.radius)};
+            out.extent = Vec3(out.radius);
             break;
         case ShapeType::Capsule: {
             int a = shape.axis;
@@ -322,14 +324,12 @@ bool makeWorldShape(const Shape& shape, const Pose& pose, WorldShape& out) {
             float h = shape.height * scale[a];
             if (!(out.radius > 0) || !std::isfinite(out.radius) || !(h >= 0) || !std::isfinite(h)) return false;
             float halfSegment = std::max(0.0f, 0.5f * h - out.radius);
-            Vec3 dir = q * unitAxis(a);
-            out.p0 = out.center - dir * halfSegment;
-            out.p1 = out.center + dir * halfSegment;
-            out.aabb = aabbOfSegment(out.p0, out.p1, out.radius);
+            out.segment = (q * unitAxis(a)) * halfSegment;
+            out.extent = absOf(out.segment) + Vec3(out.radius);
             break;
         }
     }
-    return finite(out.aabb.lo) && finite(out.aabb.hi);
+    return finite(out.offset) && finite(out.extent) && placeWorldShape(out, pose.position);
 }
 
 bool overlaps(const WorldShape& a, const WorldShape& b) {

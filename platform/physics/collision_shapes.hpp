@@ -62,11 +62,19 @@ struct WorldShape {
     Vec3 p1{0, 0, 0};
     float radius = 0;
     Aabb aabb{};
+    // Kept to move the shape without turning it again: centre = position + offset, AABB =
+    // centre ± extent, capsule ends = centre ∓ segment.
+    Vec3 offset{0, 0, 0};
+    Vec3 extent{0, 0, 0};
+    Vec3 segment{0, 0, 0};
 };
 
 // Places `shape` at `pose`. False (and `out` unusable) for a zero, negative, infinite or NaN
 // size or radius, a NaN or infinite pose, a zero rotation or a bad capsule axis.
 bool makeWorldShape(const Shape& shape, const Pose& pose, WorldShape& out);
+// Moves a shape made by makeWorldShape to a new object position, rotation and scale kept; gives
+// the same values as making it anew. False for a NaN or infinite position.
+bool placeWorldShape(WorldShape& shape, Vec3 position);
 
 // True when the closed shapes share a point.
 bool overlaps(const WorldShape& a, const WorldShape& b);

@@ -21,7 +21,8 @@ bool samePose(const Pose& a, const Pose& b) {
 PhysicsWorld::PhysicsWorld(const WorldDef& def)
     : gravity_(finite(def.gravity) ? def.gravity : Vec3(0, -9.81f, 0)),
       log_(def.log),
-      grid_(def.cellSize > 0 && std::isfinite(def.cellSize) ? def.cellSize : 2.0f) {}
+      grid_(def.cellSize > 0 && std::isfinite(def.cellSize) ? def.cellSize : 2.0f,
+            def.cellHeight > 0 && std::isfinite(def.cellHeight) ? def.cellHeight : 8.0f) {}
 
 PhysicsWorld::Slot* PhysicsWorld::get(ColliderId id) {
     if (id.index >= slots_.size()) return nullptr;
@@ -75,6 +76,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
         index = std::uint32_t(slots_.size());
         slots_.emplace_back();
         hot_.emplace_back();
+        cellCache_.emplace_back();
         mailbox_.push_back(0);
     }
     Slot& s = slots_[index];
@@ -87,6 +89,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
     s.enabled = def.enabled;
     s.trigger = def.isTrigger;
     s.valid = false;
+    s.shapeStale = true;
     s.reportedBad = false;
     s.layer = 0;
     s.hasBody = false;
@@ -119,16 +122,16 @@ bool PhysicsWorld::isAlive(ColliderId id) const { return get(id) != nullptr; }
 void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
     Slot* s = get(id);
     if (!s || samePose(s->pose, pose)) return;
+    if (!(s->pose.rotation == pose.rotation) || !(s->pose.scale == pose.scale)) s->shapeStale = true;
     s->pose = pose;
     markMoved(id.index);
 }
 
 void PhysicsWorld::setPosition(ColliderId id, Vec3 position) {
-    const Slot* s = get(id);
-    if (!s) return;
-    Pose p = s->pose;
-    p.position = position;
-    setPose(id, p);
+    Slot* s = get(id);
+    if (!s || s->pose.position == position) return;
+    s->pose.position = position;
+    markMoved(id.index);
 }
 
 Pose PhysicsWorld::pose(ColliderId id) const {
@@ -140,6 +143,7 @@ void PhysicsWorld::setShape(ColliderId id, const Shape& shape) {
     Slot* s = get(id);
     if (!s) return;
     s->shape = shape;
+    s->shapeStale = true;
     markMoved(id.index);
 }
 
@@ -281,7 +285,10 @@ void PhysicsWorld::syncOne(std::uint32_t index) {
     --staleCount_;
     Hot& h = hot_[index];
     bool wasValid = s.valid;
-    s.valid = s.alive && makeWorldShape(s.shape, s.pose, s.world);
+    if (!s.alive) s.valid = false;
+    else if (s.valid && !s.shapeStale) s.valid = placeWorldShape(s.world, s.pose.position);
+    else s.valid = makeWorldShape(s.shape, s.pose, s.world);
+    s.shapeStale = !s.valid;
     if (s.alive && !s.valid) {
         if (wasValid) leaveSilently(index);
         report(index, "has a zero, negative or NaN size or a NaN pose; it touches nothing until fixed");
@@ -289,8 +296,13 @@ void PhysicsWorld::syncOne(std::uint32_t index) {
         s.reportedBad = false;
     }
     bool wanted = s.alive && s.enabled && s.valid;
-    CellRange range;
-    if (wanted) range = grid_.rangeOf(s.world.aabb);
+    CellRange range = s.range;
+    if (wanted && (h.flags & kInGrid) && !s.keepKnown) {
+        // Worked out on the first move after listing: most colliders never move again.
+        s.keep = grid_.keepOf(s.range);
+        s.keepKnown = true;
+    }
+    if (wanted && !((h.flags & kInGrid) && s.keep.holds(s.world.aabb))) range = grid_.rangeOf(s.world.aabb);
     if ((h.flags & kInGrid) && (!wanted || !(range == s.range))) {
         grid_.remove(index, s.range);
         h.flags &= std::uint8_t(~kInGrid);
@@ -298,6 +310,7 @@ void PhysicsWorld::syncOne(std::uint32_t index) {
     if (wanted && !(h.flags & kInGrid)) {
         grid_.insert(index, range);
         s.range = range;
+        s.keepKnown = false;
         h.flags |= kInGrid;
         for (int i = 0; i < 3; ++i) h.rangeLo[i] = range.lo[i];
         if (!haveBounds_) {
@@ -385,20 +398,40 @@ void PhysicsWorld::findPairs() {
                 }
             });
         } else {
-            for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-                for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                    for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                        const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(x, y, z));
-                        if (!items) continue;
-                        for (std::uint32_t c : *items) {
-                            const Hot& hc = hot_[c];
-                            if (std::max(hq.rangeLo[0], hc.rangeLo[0]) != x ||
-                                std::max(hq.rangeLo[1], hc.rangeLo[1]) != y ||
-                                std::max(hq.rangeLo[2], hc.rangeLo[2]) != z)
-                                continue;
-                            consider(c);
-                        }
-                    }
+            CellCache& cache = cellCache_[q];
+            if (!cache.usable || cache.epoch != grid_.epoch() || !(cache.range == r)) {
+                cache.range = r;
+                cache.epoch = grid_.epoch();
+                cache.count = 0;
+                cache.usable = HashGrid::cellCount(r) <= CellCache::kMax;
+                if (cache.usable)
+                    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                        for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                                cache.entries[cache.count++] = {grid_.cellIndex(HashGrid::key(x, y, z)), x, y, z};
+            }
+            auto visitCell = [&](const std::vector<std::uint32_t>& items, std::int32_t x, std::int32_t y,
+                                 std::int32_t z) {
+                for (std::uint32_t c : items) {
+                    const Hot& hc = hot_[c];
+                    if (std::max(hq.rangeLo[0], hc.rangeLo[0]) != x || std::max(hq.rangeLo[1], hc.rangeLo[1]) != y ||
+                        std::max(hq.rangeLo[2], hc.rangeLo[2]) != z)
+                        continue;
+                    consider(c);
+                }
+            };
+            if (cache.usable) {
+                for (int e = 0; e < cache.count; ++e) {
+                    const CellCache::Entry& entry = cache.entries[e];
+                    if (entry.index != HashGrid::kNoCell) visitCell(grid_.items(entry.index), entry.x, entry.y, entry.z);
+                }
+            } else {
+                for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                    for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                        for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                            if (const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(x, y, z)))
+                                visitCell(*items, x, y, z);
+            }
         }
         for (std::uint32_t c : grid_.large()) consider(c);
     }
@@ -423,7 +456,7 @@ void PhysicsWorld::testPair(std::uint32_t q, std::uint32_t c) {
         auto push = [&](std::uint32_t index, Vec3 delta) {
             Slot& s = slots_[index];
             s.pose.position += delta;
-            if (makeWorldShape(s.shape, s.pose, s.world)) hot_[index].aabb = s.world.aabb;
+            if (placeWorldShape(s.world, s.pose.position)) hot_[index].aabb = s.world.aabb;
             markMoved(index);
         };
         if (dynA) {
@@ -585,7 +618,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     float t0 = 0, t1 = maxDistance;
     bool inside = haveBounds_;
     for (int i = 0; i < 3 && inside; ++i) {
-        float lo = bounds_.lo[i] - grid_.cellSize(), hi = bounds_.hi[i] + grid_.cellSize();
+        float lo = bounds_.lo[i] - grid_.cellSize(i), hi = bounds_.hi[i] + grid_.cellSize(i);
         if (dir[i] == 0) {
             if (origin[i] < lo || origin[i] > hi) inside = false;
             continue;
@@ -602,8 +635,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         std::int64_t along = 1;
         bool clamped = false;
         for (int i = 0; i < 3; ++i) {
-            cell[i] = grid_.cellCoord(start[i]);
-            last[i] = grid_.cellCoord(end[i]);
+            cell[i] = grid_.cellCoord(i, start[i]);
+            last[i] = grid_.cellCoord(i, end[i]);
             along += std::abs(std::int64_t(last[i]) - cell[i]);
             clamped = clamped || std::abs(cell[i]) >= HashGrid::kLimit || std::abs(last[i]) >= HashGrid::kLimit;
         }
@@ -612,15 +645,15 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         } else {
             float tMax[3], tDelta[3];
             std::int32_t stepDir[3];
-            const float size = grid_.cellSize();
             for (int i = 0; i < 3; ++i) {
+                const float size = grid_.cellSize(i);
                 if (dir[i] > 0) {
                     stepDir[i] = 1;
-                    tMax[i] = (float(cell[i] + 1) * size - origin[i]) / dir[i];
+                    tMax[i] = (grid_.cellStart(i, cell[i] + 1) - origin[i]) / dir[i];
                     tDelta[i] = size / dir[i];
                 } else if (dir[i] < 0) {
                     stepDir[i] = -1;
-                    tMax[i] = (float(cell[i]) * size - origin[i]) / dir[i];
+                    tMax[i] = (grid_.cellStart(i, cell[i]) - origin[i]) / dir[i];
                     tDelta[i] = -size / dir[i];
                 } else {
                     stepDir[i] = 0;

@@ -66,9 +66,11 @@ struct ColliderDef {
 
 struct WorldDef {
     Vec3 gravity{0, -9.81f, 0};
-    // Edge of the broadphase cells, world units: about the size of the common moving
-    // collider (a harvester, a loader) works best.
-    float cellSize = 2.0f;
+    // Broadphase cells, world units: across about the size of the common moving collider plus
+    // its gap to the next (a harvester, a loader) works best; tall enough that what stands on
+    // the ground shares one layer of cells.
+    float cellSize = 3.0f;
+    float cellHeight = 8.0f;
     Log* log = nullptr;  // receives one line per bad input; may be null
 };
 
@@ -188,6 +190,8 @@ private:
         Vec3 velocity{0, 0, 0};
         WorldShape world;
         CellRange range;
+        HashGrid::Keep keep{};  // where the AABB may go and keep `range`, once keepKnown
+        bool keepKnown = false;
         std::uint8_t layer = 0;
         bool alive = false;
         bool enabled = false;
@@ -197,7 +201,22 @@ private:
         bool useGravity = false;
         bool valid = false;
         bool gridStale = false;
+        bool shapeStale = true;  // shape, rotation or scale changed since `world` was made
         bool reportedBad = false;
+    };
+    // The cells of a collider's range, looked up once for as long as the range and the grid's
+    // cells stay the same (a moving collider keeps its range for several steps).
+    struct CellCache {
+        static constexpr int kMax = 8;
+        struct Entry {
+            std::uint32_t index;
+            std::int32_t x, y, z;
+        };
+        Entry entries[kMax];
+        CellRange range;
+        std::uint32_t epoch = 0;
+        std::uint8_t count = 0;
+        bool usable = false;
     };
     struct Pair {
         std::uint32_t a = 0, b = 0;  // slot indices, a created first
@@ -235,6 +254,7 @@ private:
     HashGrid grid_;
     std::vector<Slot> slots_;
     std::vector<Hot> hot_;
+    std::vector<CellCache> cellCache_;
     std::vector<std::uint32_t> mailbox_;
     std::uint32_t queryStamp_ = 0;
     std::vector<std::uint32_t> freeSlots_;

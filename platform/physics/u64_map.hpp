@@ -25,7 +25,7 @@ public:
     // The value under `key`, inserted as `value` when absent; `inserted` tells which.
     std::uint32_t& insert(std::uint64_t key, std::uint32_t value, bool& inserted) {
         assert(key != kEmpty);
-        if ((count_ + 1) * 4 > keys_.size() * 3) grow();
+        if ((count_ + 1) * 2 > keys_.size()) grow();  // at most half full: short misses
         for (std::size_t i = slot(key);; i = (i + 1) & mask_) {
             if (keys_[i] == key) {
                 inserted = false;
