@@ -60,7 +60,7 @@ void NavAgent::setStoppingDistance(float distance) {
 
 void NavAgent::refreshRemaining() {
     remaining_ = hasDestination_ ? length(flat(destination_ - position_)) : 0;
-    hasPath_ = hasDestination_ && remaining_ > def_.stoppingDistance;
+    hasPath_ = hasDestination_ && remaining_ > def_.stoppingDistance + 1e-5f;
 }
 
 Vec3 NavAgent::tryMove(Vec3 from, Vec3 step, Vec3& blockNormal, bool& blocked) {
@@ -101,9 +101,13 @@ void NavAgent::update(float dt) {
     float stepLength = std::min(def_.speed * dt, remaining_ - def_.stoppingDistance);
     if (dir == Vec3(0) || !(stepLength > 0)) return;
 
+    Vec3 step = dir * stepLength;
+    if (def_.stoppingDistance == 0 && stepLength >= remaining_) {
+        step = toGoal;  // the last step lands on the destination itself
+    }
     Vec3 normal(0);
     bool blocked = false;
-    Vec3 next = tryMove(position_, dir * stepLength, normal, blocked);
+    Vec3 next = tryMove(position_, step, normal, blocked);
     float progress = dot(next - position_, dir);
     if (blocked && progress < 0.3f * stepLength) {
         // Blocked head-on: walk along the obstacle on the side nearer the goal, and keep to it.
