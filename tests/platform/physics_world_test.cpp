@@ -23,7 +23,8 @@ constexpr float kDt = 0.02f;
 TEST(PhysicsEvents, TriggerMovingOverARowOfStaticTriggers) {
     PhysicsWorld world;
     Names n(world);
-    for (int i = 0; i < 3; ++i) n.add("s" + std::to_string(i), box(Vec3(2.0f * float(i), 0, 0), Vec3(1), true));
+    const char* names[] = {"s0", "s1", "s2"};
+    for (int i = 0; i < 3; ++i) n.add(names[i], box(Vec3(2.0f * float(i), 0, 0), Vec3(1), true));
     ColliderId mover = n.add("m", box(Vec3(-2, 0, 0), Vec3(1), true));
     // Closed boxes one unit wide: the mover touches a static one while their centres are at
     // most one unit apart.
