@@ -92,7 +92,7 @@ BENCHMARK(BM_RaceLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 10 000 colliders of all three shapes, turned at random, in a 100 × 10 × 100 box.
 struct Scatter {
-    PhysicsWorld world;
+    PhysicsWorld world{WorldDef{.cellSize = 2.5f, .cellHeight = 2.5f}};  // cells about the colliders' size
     std::vector<ColliderId> ids;
     std::mt19937 rng{12345};
 

@@ -597,11 +597,31 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     std::uint32_t best = 0;
     bool found = false;
     Vec3 bestNormal(0);
+    // A padded box test first: it is a few times cheaper than the exact test and never rejects
+    // what the exact test would hit (the pad covers their different rounding).
+    float inverse[3];
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] != 0 ? 1.0f / dir[i] : 0.0f;
+    auto mayHit = [&](const Aabb& b) {
+        float enter = 0, exit = maxDistance;
+        for (int i = 0; i < 3; ++i) {
+            float lo = b.lo[i] - 1e-4f * (1.0f + std::fabs(b.lo[i]));
+            float hi = b.hi[i] + 1e-4f * (1.0f + std::fabs(b.hi[i]));
+            if (dir[i] == 0) {
+                if (origin[i] < lo || origin[i] > hi) return false;
+                continue;
+            }
+            float ta = (lo - origin[i]) * inverse[i], tb = (hi - origin[i]) * inverse[i];
+            if (ta > tb) std::swap(ta, tb);
+            enter = std::max(enter, ta);
+            exit = std::min(exit, tb);
+        }
+        return enter <= exit * (1.0f + 1e-5f) + 1e-5f;
+    };
     auto test = [&](const std::vector<std::uint32_t>& items) {
         for (std::uint32_t c : items) {
             if (mailbox_[c] == stamp) continue;
             mailbox_[c] = stamp;
-            if (!passes(c, layerMask, hitTriggers)) continue;
+            if (!mayHit(hot_[c].aabb) || !passes(c, layerMask, hitTriggers)) continue;
             float t;
             Vec3 n;
             if (!raycastShape(slots_[c].world, origin, dir, maxDistance, t, n)) continue;
