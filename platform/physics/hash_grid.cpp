@@ -1,0 +1,121 @@
+#include "platform/physics/hash_grid.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace fr::physics {
+
+HashGrid::HashGrid(float cellSize, float cellHeight)
+    : size_{cellSize, cellHeight, cellSize},
+      inverse_{1.0f / cellSize, 1.0f / cellHeight, 1.0f / cellSize},
+      offset_{0.0f, 0.5f * cellHeight, 0.0f} {
+    assert(cellSize > 0 && std::isfinite(cellSize) && cellHeight > 0 && std::isfinite(cellHeight));
+}
+
+std::int32_t HashGrid::cellCoord(int axis, float x) const {
+    float c = (x + offset_[axis]) * inverse_[axis];
+    if (!(c > -float(kLimit))) return -kLimit;  // NaN lands here too; callers never pass one
+    if (c > float(kLimit)) return kLimit;
+    std::int32_t i = std::int32_t(c);  // truncation, then down to the floor
+    return float(i) > c ? i - 1 : i;
+}
+
+CellRange HashGrid::rangeOf(const Aabb& box) const {
+    CellRange r;
+    for (int i = 0; i < 3; ++i) {
+        float pad = size_[i] * 1e-4f;
+        float lo = box.lo[i] - pad - std::fabs(box.lo[i]) * 1e-6f;
+        float hi = box.hi[i] + pad + std::fabs(box.hi[i]) * 1e-6f;
+        r.lo[i] = cellCoord(i, lo);
+        r.hi[i] = cellCoord(i, hi);
+    }
+    return r;
+}
+
+HashGrid::Keep HashGrid::keepOf(const CellRange& r) const {
+    Keep k;
+    for (int i = 0; i < 3; ++i) {
+        // Margins of twice the widening in rangeOf, so that rounding can never change the range.
+        auto margin = [&](float at) { return 2.0f * (size_[i] * 1e-4f + std::fabs(at) * 2e-6f); };
+        float a = cellStart(i, r.lo[i]), b = cellStart(i, r.lo[i] + 1);
+        k.loMin[i] = a + margin(a);
+        k.loMax[i] = b - margin(b);
+        float c = cellStart(i, r.hi[i]), d = cellStart(i, r.hi[i] + 1);
+        k.hiMin[i] = c + margin(c);
+        k.hiMax[i] = d - margin(d);
+        if (r.lo[i] <= -kLimit || r.hi[i] >= kLimit) k.loMin[i] = INFINITY;  // clamped: always look again
+    }
+    return k;
+}
+
+std::int64_t HashGrid::cellCount(const CellRange& r) {
+    std::int64_t n = 1;
+    for (int i = 0; i < 3; ++i) n *= std::int64_t(r.hi[i]) - r.lo[i] + 1;
+    return n;
+}
+
+void HashGrid::insert(std::uint32_t item, const CellRange& range) {
+    if (isLarge(range)) {
+        large_.push_back(item);
+        return;
+    }
+    for (std::int32_t x = range.lo[0]; x <= range.hi[0]; ++x)
+        for (std::int32_t y = range.lo[1]; y <= range.hi[1]; ++y)
+            for (std::int32_t z = range.lo[2]; z <= range.hi[2]; ++z) {
+                bool inserted = false;
+                std::uint32_t next = freeCells_.empty() ? std::uint32_t(cells_.size()) : freeCells_.back();
+                std::uint32_t index = map_.insert(key(x, y, z), next, inserted);
+                if (inserted) {
+                    if (freeCells_.empty()) cells_.emplace_back();
+                    else freeCells_.pop_back();
+                    ++epoch_;
+                } else if (cells_[index].empty()) {
+                    --emptyCells_;
+                }
+                cells_[index].push_back(item);
+            }
+}
+
+void HashGrid::remove(std::uint32_t item, const CellRange& range) {
+    if (isLarge(range)) {
+        auto it = std::find(large_.begin(), large_.end(), item);
+        assert(it != large_.end());
+        if (it != large_.end()) large_.erase(it);
+        return;
+    }
+    for (std::int32_t x = range.lo[0]; x <= range.hi[0]; ++x)
+        for (std::int32_t y = range.lo[1]; y <= range.hi[1]; ++y)
+            for (std::int32_t z = range.lo[2]; z <= range.hi[2]; ++z) {
+                std::uint64_t k = key(x, y, z);
+                std::uint32_t* index = map_.find(k);
+                assert(index);
+                if (!index) continue;
+                std::vector<std::uint32_t>& items = cells_[*index];
+                auto it = std::find(items.begin(), items.end(), item);
+                assert(it != items.end());
+                if (it != items.end()) {
+                    *it = items.back();
+                    items.pop_back();
+                }
+                if (items.empty()) ++emptyCells_;
+            }
+    if (emptyCells_ > 64 && emptyCells_ * 2 > map_.size()) sweep();
+}
+
+void HashGrid::sweep() {
+    // Frees the empty cells; their storage is reused for new ones (a race lays cells ahead and
+    // empties them behind).
+    std::vector<std::uint64_t> empty;
+    map_.forEach([&](std::uint64_t k, std::uint32_t index) {
+        if (cells_[index].empty()) empty.push_back(k);
+    });
+    for (std::uint64_t k : empty) {
+        freeCells_.push_back(*map_.find(k));
+        map_.erase(k);
+    }
+    emptyCells_ = 0;
+    ++epoch_;
+}
+
+}  // namespace fr::physics

@@ -1,0 +1,281 @@
+#pragma once
+// The physics world: colliders, bodies, trigger and collision events, ray and overlap
+// queries. It stands alone, like Box2D's world; the engine creates a collider per collider
+// component, pushes object poses in with setPose, calls step once per fixed step, reads the
+// pose of every moving body back and dispatches events() to the components.
+//
+// Event rules (docs/PHYSICS.md has the reasons):
+// - A pair touches while its closed shapes share a point. Pairs with at least one trigger
+//   give TriggerEnter on the first step they touch, TriggerStay on every later step while
+//   they touch, TriggerExit on the step they stop. Two solids give CollisionEnter when they
+//   begin to touch, and only when at least one of them is on a non-kinematic body.
+// - A collider that is created, enabled or given a new pose enters like any other, at the
+//   next step. One that is disabled, destroyed, turned inert by bad data or switched between
+//   trigger and solid drops its pairs with no exit; enabled again, it enters anew.
+// - Events of one step are ordered by pair: by the earlier-created collider of the pair,
+//   then by the later one. Each pair gives at most one event per step, and `a` of an event is
+//   always the earlier-created collider.
+// - During dispatch anything may be done (create, destroy, enable, move, query); it never
+//   changes events(), and it takes effect at the next step. Ids in events() may since have
+//   been destroyed: check isAlive before delivering.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/math.hpp"
+#include "platform/physics/collision_shapes.hpp"
+#include "platform/physics/hash_grid.hpp"
+#include "platform/physics/u64_map.hpp"
+
+namespace fr {
+class Log;
+}
+
+namespace fr::physics {
+
+// A collider handle: slot index plus generation; the default value (generation 0) is null.
+// Every call checks it, so a stale id reads as absent and changes nothing.
+struct ColliderId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+    friend bool operator==(const ColliderId&, const ColliderId&) = default;
+};
+
+inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+// A body moves its collider: the step adds gravity (when on) to the velocity and the
+// velocity (units per second) to the position, unless it is kinematic.
+struct BodyDef {
+    Vec3 velocity{0, 0, 0};
+    bool useGravity = true;
+    bool isKinematic = false;
+};
+
+struct ColliderDef {
+    Shape shape{};
+    Pose pose{};
+    bool isTrigger = false;
+    bool enabled = true;
+    int layer = 0;                // 0 to 31; other values are taken as 0
+    std::uint64_t userValue = 0;  // the engine's key to the owning component
+    bool hasBody = false;
+    BodyDef body{};
+};
+
+struct WorldDef {
+    Vec3 gravity{0, -9.81f, 0};
+    // Broadphase cells, world units: across about the size of the common moving collider plus
+    // its gap to the next (a harvester, a loader) works best; tall enough that what stands on
+    // the ground shares one layer of cells.
+    float cellSize = 3.0f;
+    float cellHeight = 8.0f;
+    Log* log = nullptr;  // receives one line per bad input; may be null
+};
+
+enum class ContactEventType : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+struct ContactEvent {
+    ContactEventType type = ContactEventType::TriggerEnter;
+    ColliderId a{};  // created before b
+    ColliderId b{};
+    friend bool operator==(const ContactEvent&, const ContactEvent&) = default;
+};
+
+struct RaycastHit {
+    ColliderId collider{};
+    Vec3 point{0, 0, 0};
+    float distance = 0;
+    Vec3 normal{0, 0, 0};  // outward surface normal at the hit
+};
+
+// A solid overlapping a query shape: moving the query shape by normal × depth separates them.
+struct Contact {
+    ColliderId collider{};
+    Vec3 normal{0, 0, 0};
+    float depth = 0;
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(const WorldDef& def = {});
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Colliders. Created colliders take part from the next step on.
+    ColliderId createCollider(const ColliderDef& def);
+    void destroyCollider(ColliderId id);
+    bool isAlive(ColliderId id) const;
+    std::size_t colliderCount() const { return aliveCount_; }
+
+    // The object's world pose; a NaN or infinite pose makes the collider inert until a good one.
+    void setPose(ColliderId id, const Pose& pose);
+    void setPosition(ColliderId id, Vec3 position);
+    Pose pose(ColliderId id) const;
+    void setShape(ColliderId id, const Shape& shape);
+    Shape shape(ColliderId id) const;
+    void setEnabled(ColliderId id, bool enabled);
+    bool isEnabled(ColliderId id) const;
+    void setTrigger(ColliderId id, bool isTrigger);
+    bool isTrigger(ColliderId id) const;
+    void setLayer(ColliderId id, int layer);
+    int layer(ColliderId id) const;
+    void setUserValue(ColliderId id, std::uint64_t value);
+    std::uint64_t userValue(ColliderId id) const;
+    // True when the shape or pose is bad (zero, negative or NaN size, NaN pose): such a collider
+    // touches nothing and no query finds it.
+    bool isInert(ColliderId id);
+    // The collider's shape in world space; false when dead, disabled or inert.
+    bool worldShape(ColliderId id, WorldShape& out);
+
+    // Bodies (one per collider). Calls on a collider without a body do nothing.
+    void addBody(ColliderId id, const BodyDef& def);
+    bool hasBody(ColliderId id) const;
+    void setVelocity(ColliderId id, Vec3 velocity);  // a NaN or infinite velocity becomes zero
+    Vec3 velocity(ColliderId id) const;
+    void setUseGravity(ColliderId id, bool on);
+    bool useGravity(ColliderId id) const;
+    void setKinematic(ColliderId id, bool kinematic);
+    bool isKinematic(ColliderId id) const;
+
+    // One fixed step of `dt` seconds: moves the bodies, updates the broadphase for what was
+    // moved, created or enabled since the last step, and collects this step's events. A dt
+    // that is not positive and finite moves nothing but still collects events.
+    void step(float dt);
+    const std::vector<ContactEvent>& events() const { return events_; }
+    std::uint32_t stepCount() const { return stepIndex_; }
+
+    // Touching pairs as of the last step (both orders answer the same).
+    bool isTouching(ColliderId a, ColliderId b) const;
+    // All touching pairs as of the last step, ordered like events.
+    std::vector<std::pair<ColliderId, ColliderId>> touchingPairs() const;
+
+    // Queries see the colliders as they are now, moves since the last step included.
+    // Nearest hit along `direction` (normalised here; a zero direction hits nothing) within
+    // maxDistance, on colliders whose layer is in layerMask. Equal distances go to the
+    // earlier-created collider. Rays that start inside a collider do not hit it.
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
+                                      std::uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    // Colliders that share a point with the sphere, in creation order (earliest first).
+    void overlapSphere(Vec3 center, float radius, std::uint32_t layerMask, std::vector<ColliderId>& out,
+                       bool hitTriggers = true);
+    std::vector<ColliderId> overlapSphere(Vec3 center, float radius, std::uint32_t layerMask = kAllLayers,
+                                          bool hitTriggers = true);
+    // Colliders that share a point with the box (half extents, rotation), in creation order.
+    void overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t layerMask,
+                    std::vector<ColliderId>& out, bool hitTriggers = true);
+    // Solid colliders overlapping `shape` at `pose`, other than `ignore`, in creation order.
+    // The character controller and the navigation agent push themselves out with these.
+    void contacts(const Shape& shape, const Pose& pose, std::uint32_t layerMask, ColliderId ignore,
+                  std::vector<Contact>& out);
+
+private:
+    enum HotFlags : std::uint8_t { kInGrid = 1, kTriggerFlag = 2, kDynamic = 4, kAxisAligned = 8 };
+    // What the pair search reads for every candidate, kept apart from the rest.
+    struct Hot {
+        Aabb aabb;
+        std::int32_t rangeLo[3] = {0, 0, 0};
+        std::uint32_t movedIn = 0;  // the last step in which the collider moved
+        std::uint32_t pending = 0;  // the step for which it is listed in moved_
+        std::uint8_t flags = 0;
+    };
+    struct Slot {
+        std::uint32_t generation = 0;
+        std::uint32_t life = 0;  // grows whenever the collider leaves its pairs silently
+        std::uint64_t serial = 0;
+        std::uint64_t userValue = 0;
+        Shape shape;
+        Pose pose;
+        Vec3 velocity{0, 0, 0};
+        WorldShape world;
+        CellRange range;
+        HashGrid::Keep keep{};  // where the AABB may go and keep `range`, once keepKnown
+        bool keepKnown = false;
+        std::uint8_t layer = 0;
+        bool alive = false;
+        bool enabled = false;
+        bool trigger = false;
+        bool hasBody = false;
+        bool kinematic = false;
+        bool useGravity = false;
+        bool valid = false;
+        bool gridStale = false;
+        bool shapeStale = true;  // shape, rotation or scale changed since `world` was made
+        bool reportedBad = false;
+    };
+    // The cells of a collider's range, looked up once for as long as the range and the grid's
+    // cells stay the same (a moving collider keeps its range for several steps).
+    struct CellCache {
+        static constexpr int kMax = 8;
+        struct Entry {
+            std::uint32_t index;
+            std::int32_t x, y, z;
+        };
+        Entry entries[kMax];
+        CellRange range;
+        std::uint32_t epoch = 0;
+        std::uint8_t count = 0;
+        bool usable = false;
+    };
+    struct Pair {
+        std::uint32_t a = 0, b = 0;  // slot indices, a created first
+        std::uint32_t lifeA = 0, lifeB = 0;
+        std::uint32_t stamp = 0;  // last step seen touching
+        std::uint32_t began = 0;  // step it began touching
+        bool trigger = false;
+        bool live = false;
+    };
+
+    Slot* get(ColliderId id);
+    const Slot* get(ColliderId id) const;
+    ColliderId idOf(std::uint32_t index) const { return {index, slots_[index].generation}; }
+    void markMoved(std::uint32_t index);
+    void leaveSilently(std::uint32_t index);
+    void refreshFlags(std::uint32_t index);
+    void syncGrid();
+    void syncOne(std::uint32_t index);
+    void integrate(float dt);
+    void findPairs();
+    void testPair(std::uint32_t q, std::uint32_t c);
+    void resolve(std::uint32_t a, std::uint32_t b);
+    void collectEvents();
+    void freePair(std::uint32_t pairIndex);
+    bool passes(std::uint32_t index, std::uint32_t layerMask, bool hitTriggers) const;
+    template <class F>
+    void forEachNear(const Aabb& box, F&& f);
+    void report(std::uint32_t index, const char* what);
+    static std::uint64_t pairKey(std::uint32_t x, std::uint32_t y) {
+        return x < y ? (std::uint64_t(x) << 32) | y : (std::uint64_t(y) << 32) | x;
+    }
+
+    Vec3 gravity_;
+    Log* log_;
+    HashGrid grid_;
+    std::vector<Slot> slots_;
+    std::vector<Hot> hot_;
+    std::vector<CellCache> cellCache_;
+    std::vector<std::uint32_t> mailbox_;
+    std::uint32_t queryStamp_ = 0;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t aliveCount_ = 0;
+    std::uint64_t nextSerial_ = 1;
+    std::uint32_t stepIndex_ = 0;
+    std::vector<std::uint32_t> moved_;      // moved for the coming step
+    std::vector<std::uint32_t> stepMoved_;  // moved for the step being run
+    std::size_t staleCount_ = 0;
+    std::vector<std::uint32_t> bodies_;  // slots with a non-kinematic body
+    std::vector<Pair> pairs_;
+    std::vector<std::uint32_t> freePairs_;
+    U64Map pairMap_;
+    std::vector<ContactEvent> events_;
+    struct SortedEvent {
+        std::uint64_t sa, sb;
+        ContactEvent event;
+    };
+    std::vector<SortedEvent> sortScratch_;
+    Aabb bounds_;
+    bool haveBounds_ = false;
+};
+
+}  // namespace fr::physics
