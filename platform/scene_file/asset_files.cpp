@@ -29,10 +29,14 @@ public:
     bool end_array() { return --depth_, dom_.end_array(); }
     template <class Exception>
     bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception& ex) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."; the text
+        // read may hold any bytes, the message only printable ASCII.
         std::string what = ex.what();
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-        std::size_t at = what.find(" at line ");
-        message_ = at == std::string::npos ? what : what.substr(at + 4);
+        if (std::size_t at = what.find(" at line "); at != std::string::npos) what = what.substr(at + 4);
+        else if (what.rfind("[json.exception.", 0) == 0 && what.find("] ") != std::string::npos) what = what.substr(what.find("] ") + 2);
+        for (char& ch : what)
+            if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) ch = '?';
+        message_ = what;
         return false;
     }
 

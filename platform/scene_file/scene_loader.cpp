@@ -216,8 +216,13 @@ RawHandle FieldContext::resolveComponent(const JsonValue& reference, const std::
 }
 
 void Loader::fault(const std::string& line) {
-    if (faults_.size() - firstFault_ < kMaxSceneFaults) faults_.push_back(line);
-    else ++dropped_;
+    if (faults_.size() - firstFault_ >= kMaxSceneFaults) {
+        ++dropped_;
+        return;
+    }
+    faults_.push_back(line);
+    for (char& ch : faults_.back())  // one line per fault, whatever the names hold
+        if (static_cast<unsigned char>(ch) < 0x20) ch = '?';
 }
 
 bool Loader::checkMembers(const JsonValue& j, const std::vector<std::string>& known, const std::string& prefix) {
@@ -755,8 +760,9 @@ bool Loader::resolvePath(const std::string& text, SceneObject* base, ReadContext
         }
         rest = slash == std::string::npos ? std::string_view{} : std::string_view(text).substr(slash + 1);
     }
+    const bool emptyName = text.back() == '/' || text.find("//") != std::string::npos;
     SceneObject* found = rest.empty() ? start : start->find(rest);
-    if (!found || (!rest.empty() && (rest.front() == '/' || rest.back() == '/'))) {
+    if (!found || emptyName) {
         context.fault("no object at " + inQuotes(text) + " (" + start->path() + " has no " + inQuotes(rest) + ")");
         return false;
     }
