@@ -380,7 +380,8 @@ TEST(SceneFileCorpus, EveryBrokenFileGivesFaultsAndLeavesNothing) {
 namespace {
 
 // The demo uses the engine's screen components (Canvas, Label). Until they are registered
-// the only faults allowed are their unknown types: everything else of the files is sound.
+// the only faults allowed are their unknown types (and the override of a missing Label):
+// everything else of the files is sound.
 TEST(DemoScene, LoadsFromTheBuildList) {
     const AssetFiles assets(std::string(FR_SOURCE_DIR) + "/assets");
     Lines faults;
@@ -399,7 +400,8 @@ TEST(DemoScene, LoadsFromTheBuildList) {
     }
     for (const std::string& line : faults)
         EXPECT_TRUE(!typesKnown && (line.find("unknown component type \"Label\"") != std::string::npos ||
-                                    line.find("unknown component type \"Canvas\"") != std::string::npos))
+                                    line.find("unknown component type \"Canvas\"") != std::string::npos ||
+                                    line.find("no Label component") != std::string::npos))
             << line;
 }
 
