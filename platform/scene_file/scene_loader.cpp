@@ -83,6 +83,7 @@ struct InstanceEntry {
     SceneObject* parent;  // null for a scene root
     int unit;
     std::string where;                      // for messages before the copy exists
+    std::string id;                         // empty: none, or not registered
     std::vector<SceneObject*> laterSiblings;  // plain siblings after it, in order
     SceneObject* source = nullptr;
     int sourceUnit = -1;
@@ -145,7 +146,11 @@ private:
                               const std::string& where);
     void readObjectMembers(const JsonValue& j, int file, SceneObject& object);
     void createComponents(const JsonValue& list, int file, SceneObject& object, int unit);
-    void registerId(const JsonValue& id, int file, const std::string& where, Target target);
+    bool registerId(const JsonValue& id, int file, const std::string& where, Target target);
+    void addRoot(SceneObject* root) {
+        roots_.push_back(root);
+        rootsByName_[root->name()].push_back(root);
+    }
     void findSources();
     void visit(int unit, std::vector<int>& stack);
     void makeInstance(InstanceEntry& instance);
@@ -164,6 +169,8 @@ private:
     std::map<std::string, Target, std::less<>> ids_;
     std::map<std::string, std::string, std::less<>> idWhere_;
     std::vector<SceneObject*> roots_;  // every root this load made, in order
+    std::map<std::string, std::vector<SceneObject*>, std::less<>> rootsByName_;
+    std::map<const SceneObject*, int> unitOfRoot_;
     std::vector<Unit> units_;
     std::vector<InstanceEntry> instances_;
     std::vector<std::pair<Component*, int>> overridden_;  // copied components given fields
@@ -272,6 +279,7 @@ bool Loader::run(std::string_view file, std::string_view text) {
                 }
                 units_.push_back(Unit{nullptr, f, {}, {}, Unit::New});
                 units_.back().root = createObject(j, f, nullptr, static_cast<int>(units_.size()) - 1, true, where);
+                if (units_.back().root) unitOfRoot_[units_.back().root] = static_cast<int>(units_.size()) - 1;
             } else {
                 std::vector<int> noSiblings;
                 createNode(j, f, nullptr, static_cast<int>(units_.size()) - 1, false, where, noSiblings);
@@ -344,11 +352,12 @@ void Loader::createChildren(const JsonValue& list, int file, SceneObject* parent
 void Loader::createNode(const JsonValue& j, int file, SceneObject* parent, int unit, bool asTemplate,
                         const std::string& where, std::vector<int>& openInstances) {
     if (member(j, "instance")) {
-        instances_.push_back(InstanceEntry{&j, file, parent, unit, where, {}});
+        instances_.push_back(InstanceEntry{&j, file, parent, unit, where, {}, {}});
         const int index = static_cast<int>(instances_.size()) - 1;
         openInstances.push_back(index);
         units_[unit].instances.push_back(index);
-        if (const JsonValue* id = member(j, "id")) registerId(*id, file, where, Target{nullptr, nullptr, index});
+        if (const JsonValue* id = member(j, "id"))
+            if (registerId(*id, file, where, Target{nullptr, nullptr, index})) instances_[index].id = id->get<std::string>();
         return;
     }
     SceneObject* child = createObject(j, file, parent, unit, asTemplate, where);
@@ -366,7 +375,7 @@ SceneObject* Loader::createObject(const JsonValue& j, int file, SceneObject* par
     const JsonValue* nameJson = member(j, "name");
     if (nameJson && nameJson->is_string()) name = nameJson->get<std::string>();
     SceneObject* object = asTemplate ? engine_.createTemplate(name, parent) : engine_.createObject(name, parent);
-    if (!parent) roots_.push_back(object);
+    if (!parent) addRoot(object);
     const std::string prefix = files_[file].display + ": " + object->path() + ": ";
     if (!nameJson) fault(prefix + "name: missing (every object has a name)");
     else if (!nameJson->is_string()) fault(prefix + "name: expected a text, found " + describeJson(*nameJson));
@@ -466,23 +475,24 @@ void Loader::createComponents(const JsonValue& list, int file, SceneObject& obje
     }
 }
 
-void Loader::registerId(const JsonValue& id, int file, const std::string& where, Target target) {
+bool Loader::registerId(const JsonValue& id, int file, const std::string& where, Target target) {
     const std::string prefix = at(file, where);
     if (!id.is_string() || id.get<std::string>().empty()) {
         fault(prefix + "id: expected a non-empty text, found " + describeJson(id));
-        return;
+        return false;
     }
     const std::string name = id.get<std::string>();
     if (name.find('/') != std::string::npos || name.front() == '#') {
         fault(prefix + "id: " + inQuotes(name) + " may not hold '/' or start with '#'");
-        return;
+        return false;
     }
     auto [it, added] = ids_.emplace(name, target);
     if (!added) {
         fault(prefix + "id: duplicate id " + inQuotes(name) + " (first at " + idWhere_[name] + ")");
-        return;
+        return false;
     }
     idWhere_[name] = files_[file].display + ": " + where;
+    return true;
 }
 
 void Loader::findSources() {
@@ -493,15 +503,13 @@ void Loader::findSources() {
         const JsonValue& reference = *member(*instance.json, "instance");
         Target t;
         if (!resolve(reference, nullptr, context, t, false)) continue;
-        int unit = -1;
-        for (int u = 0; u < static_cast<int>(units_.size()); ++u)
-            if (t.object && units_[u].root == t.object) unit = u;
-        if (unit < 0) {
+        auto unit = unitOfRoot_.find(t.object);
+        if (unit == unitOfRoot_.end()) {
             context.fault(describeJson(reference) + " is not a template (give the root of an entry of \"templates\")");
             continue;
         }
         instance.source = t.object;
-        instance.sourceUnit = unit;
+        instance.sourceUnit = unit->second;
     }
 }
 
@@ -518,7 +526,7 @@ void Loader::visit(int unit, std::vector<int>& stack) {
         if (units_[instance.sourceUnit].state == Unit::Visiting) {
             std::string chain;
             auto from = std::find(stack.begin(), stack.end(), instance.sourceUnit);
-            for (auto it = from; it != stack.end(); ++it) chain += units_[*it].root->name() + " -> ";
+            for (auto it = from; it != stack.end(); ++it) chain += (units_[*it].root ? units_[*it].root->name() : std::string("?")) + " -> ";
             chain += instance.source->name();
             fault(at(instance.file, instance.where) + "instance: templates instantiate each other in a cycle: " + chain);
             instance.source = nullptr;
@@ -583,13 +591,12 @@ void Loader::makeInstance(InstanceEntry& instance) {
         addPairs(*instance.source, *instance.copy, mapping);
     }
     SceneObject& copy = *instance.copy;
-    if (!instance.parent) roots_.push_back(&copy);
     if (const JsonValue* name = member(j, "name")) {
         if (name->is_string()) copy.setName(name->get<std::string>());
         else fault(prefix + "name: expected a text, found " + describeJson(*name));
     }
-    for (auto& [id, target] : ids_)
-        if (target.instance == &instance - instances_.data()) target.object = &copy;
+    if (!instance.parent) addRoot(&copy);
+    if (!instance.id.empty()) ids_[instance.id].object = &copy;
     readObjectMembers(j, instance.file, copy);
     // Keep the siblings in the file's order: the copy joined its parent last.
     for (SceneObject* later : instance.laterSiblings) {
@@ -747,9 +754,9 @@ bool Loader::resolvePath(const std::string& text, SceneObject* base, ReadContext
     } else {
         const std::size_t slash = text.find('/');
         const std::string_view first = std::string_view(text).substr(0, slash);
-        int count = 0;
-        for (SceneObject* root : roots_)
-            if (root->name() == first && count++ == 0) start = root;
+        auto named = rootsByName_.find(first);
+        const std::size_t count = named == rootsByName_.end() ? 0 : named->second.size();
+        if (count > 0) start = named->second.front();
         if (count == 0) {
             context.fault("no root object named " + inQuotes(first) + " (a path starts at a root; use \"#id\" or \"./\")");
             return false;
