@@ -192,7 +192,7 @@ struct JsonCodec<std::vector<T>> {
         std::vector<T> items(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            c.pushPath("[" + std::to_string(i) + "]");
+            c.pushPath(std::string(1, '[').append(std::to_string(i)).append(1, ']'));  // g++ 12 -Wrestrict misfires on "[" + s
             ok = JsonCodec<T>::read(items[i], j[i], c) && ok;
             c.popPath();
         }

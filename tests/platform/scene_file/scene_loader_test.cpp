@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine.hpp"
+#include "platform/scene_file/build_list.hpp"
+#include "platform/scene_file/scene_loader.hpp"
+#include "scene_probe.hpp"
+
+using namespace fr;
+using fr::test::TestLabel;
+using fr::test::TestPart;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct SceneFileTest : ::testing::Test {
+    std::string root;
+    Lines wakes;
+    Engine engine;
+
+    SceneFileTest() {
+        test::registerSceneProbes();
+        engine.log().setEcho(nullptr);
+        TestPart::wakes = &wakes;
+        std::string pattern = (std::filesystem::temp_directory_path() / "scene-files-XXXXXX").string();
+        root = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~SceneFileTest() override {
+        TestPart::wakes = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    void write(const std::string& relative, const std::string& text) {
+        std::filesystem::path path = std::filesystem::path(root) / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // Loads `scene` as scenes/s.json; the faults come back without the temporary folder.
+    Lines load(const std::string& scene, bool* ok = nullptr) {
+        write("scenes/s.json", scene);
+        Lines faults;
+        bool loaded = loadSceneFile(engine, AssetFiles(root), "scenes/s.json", faults);
+        if (ok) *ok = loaded;
+        const std::string prefix = root + "/";
+        for (std::string& line : faults)
+            for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) line.erase(at, prefix.size());
+        return faults;
+    }
+    static std::string joinedLines(const Lines& lines) {
+        std::string out;
+        for (const std::string& l : lines) out += "\n  " + l;
+        return out;
+    }
+};
+
+struct BrokenScene {
+    const char* what;
+    std::string scene;
+    std::string fault;  // one of the fault lines starts with this
+    std::vector<std::pair<std::string, std::string>> files = {};
+};
+
+TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation) {
+    auto part = [](const std::string& fields, const std::string& more = "") {
+        return R"({"objects": [{"name": "A", "components": [{"type": "TestPart", "fields": )" + fields + "}]}" + more + "]}";
+    };
+    const std::string others =
+        R"(, {"name": "B", "id": "b", "components": [{"type": "TestPart"}, {"type": "TestPart"}]},
+           {"name": "L", "components": [{"type": "TestLabel", "id": "lbl"}]})";
+    const BrokenScene cases[] = {
+        {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "scenes/s.json: A: components[0]: unknown component type \"Nope\""},
+        {"unknown field", part(R"({"cuont": 1})"),
+         "scenes/s.json: A: TestPart.cuont: unknown field (TestPart has: count, speed, text, target, partner, label, items, slots)"},
+        {"wrong value type",
+         R"({"objects": [{"name": "Canvas", "children": [{"name": "Money", "components": [{"type": "TestLabel", "fields": {"text": 12}}]}]}]})",
+         "scenes/s.json: Canvas/Money: TestLabel.text: expected a text, found 12"},
+        {"wrong type in a record of a list", part(R"({"slots": [{"level": 1}, {"level": "x"}]})"),
+         "scenes/s.json: A: TestPart.slots[1].level: expected an integer, found \"x\""},
+        {"float out of range", part(R"({"speed": 1e300})"), "scenes/s.json: A: TestPart.speed: expected a finite number"},
+        {"unknown id", part(R"({"target": "#nope"})"), "scenes/s.json: A: TestPart.target: no object or component has the id \"nope\""},
+        {"unknown path", part(R"({"items": ["A", "A/Missing"]})"),
+         "scenes/s.json: A: TestPart.items[1]: no object at \"A/Missing\" (A has no \"Missing\")"},
+        {"unknown root", part(R"({"target": "Nowhere/x"})"), "scenes/s.json: A: TestPart.target: no root object named \"Nowhere\""},
+        {"component of the wrong type", part(R"({"partner": "#lbl"})", others),
+         "scenes/s.json: A: TestPart.partner: \"#lbl\" is a TestLabel, expected a reference to TestPart"},
+        {"selected component of the wrong type", part(R"({"partner": {"ref": "L", "component": "TestLabel"}})", others),
+         "scenes/s.json: A: TestPart.partner: {\"component\":\"TestLabel\",\"ref\":\"L\"} is a TestLabel, expected a reference to TestPart"},
+        {"object without the component", part(R"({"label": "#b"})", others),
+         "scenes/s.json: A: TestPart.label: \"#b\" (B) has no component of type TestLabel"},
+        {"ambiguous component", part(R"({"partner": "#b"})", others),
+         "scenes/s.json: A: TestPart.partner: \"#b\" (B) has 2 components of type TestPart"},
+        {"component for an object", part(R"({"target": "#lbl"})", others),
+         "scenes/s.json: A: TestPart.target: \"#lbl\" names a TestLabel component, expected an object"},
+        {"not a reference", part(R"({"target": 7})"),
+         "scenes/s.json: A: TestPart.target: expected a reference (\"#id\", a path or null), found 7"},
+        {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+         "scenes/s.json: B: id: duplicate id \"x\" (first at scenes/s.json: A)"},
+        {"template instantiating itself",
+         R"({"templates": [{"name": "R", "id": "r", "children": [{"instance": "#r"}]}]})",
+         "scenes/s.json: R: children[0]: instance: templates instantiate each other in a cycle: R -> R"},
+        {"templates instantiating each other",
+         R"({"templates": [{"name": "P", "id": "p", "children": [{"instance": "#q"}]},
+                           {"name": "Q", "id": "q", "children": [{"instance": "Q"}, {"instance": "#p"}]}]})",
+         "scenes/s.json: Q: children[0]: instance: templates instantiate each other in a cycle: Q -> Q"},
+        {"templates instantiating each other (two)",
+         R"({"templates": [{"name": "P", "id": "p", "children": [{"instance": "#q"}]},
+                           {"name": "Q", "id": "q", "children": [{"instance": "#p"}]}]})",
+         "scenes/s.json: Q: children[0]: instance: templates instantiate each other in a cycle: P -> Q -> P"},
+        {"instance of an object", R"({"objects": [{"name": "A", "id": "a"}, {"instance": "#a"}]})",
+         "scenes/s.json: objects[1]: instance: \"#a\" is not a template"},
+        {"short position", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+         "scenes/s.json: A: position: expected a position [x, y, z], found [1,2]"},
+        {"infinite rotation", R"({"objects": [{"name": "A", "rotation": [0, 1e39, 0]}]})",
+         "scenes/s.json: A: rotation: expected Euler angles in degrees [x, y, z] of finite numbers"},
+        {"text in a scale", R"({"objects": [{"name": "A", "scale": [1, "2", 1]}]})",
+         "scenes/s.json: A: scale: expected a scale [x, y, z] of finite numbers"},
+        {"layer out of range", R"({"objects": [{"name": "A", "layer": 32}]})",
+         "scenes/s.json: A: layer: expected an integer from 0 to 31, found 32"},
+        {"negative layer", R"({"objects": [{"name": "A", "layer": -1}]})",
+         "scenes/s.json: A: layer: expected an integer from 0 to 31, found -1"},
+        {"unknown top-level member", R"({"objets": []})",
+         "scenes/s.json: unknown member \"objets\" (known: name, templateFiles, templates, objects)"},
+        {"unknown object member", R"({"objects": [{"name": "A", "posiiton": [0, 0, 0]}]})",
+         "scenes/s.json: A: unknown member \"posiiton\" (known: id, name, tag,"},
+        {"object without a name", R"({"objects": [{"tag": "Player"}]})", "scenes/s.json: ?: name: missing (every object has a name)"},
+        {"not a scene", "[]", "scenes/s.json: expected a scene {\"objects\": [...]}, found []"},
+        {"not JSON", R"({"objects": [)", "scenes/s.json: not JSON: line 1, column 14: "},
+        {"nested too deeply", part(std::string(100, '[') + std::string(100, ']')),
+         "scenes/s.json: not JSON: nested more than 64 levels deep"},
+        {"missing template file", R"({"templateFiles": ["templates/none.json"]})",
+         "scenes/s.json: templateFiles[0]: templates/none.json: missing or cannot be opened"},
+        {"template file that climbs out", R"({"templateFiles": ["../secret.json"]})",
+         "scenes/s.json: templateFiles[0]: \"../secret.json\": a path may not climb out of the assets folder (\"..\")"},
+        {"absolute template file", R"({"templateFiles": ["/etc/passwd"]})",
+         "scenes/s.json: templateFiles[0]: \"/etc/passwd\": an absolute path is not an asset name"},
+        {"template file that is a folder", R"({"templateFiles": ["templates"]})",
+         "scenes/s.json: templateFiles[0]: templates: cannot be read",
+         {{"templates/x.json", "{}"}}},
+        {"template file not JSON", R"({"templateFiles": ["templates/bad.json"]})",
+         "scenes/s.json: templateFiles[0]: templates/bad.json: not JSON: ",
+         {{"templates/bad.json", "{\"templates\": [}"}}},
+        {"enormous template file", R"({"templateFiles": ["templates/big.json"]})",
+         "scenes/s.json: templateFiles[0]: templates/big.json: larger than 4194304 bytes",
+         {{"templates/big.json", std::string(AssetFiles::kMaxFileBytes + 1, ' ')}}},
+        {"unknown member of a template file", R"({"templateFiles": ["templates/t.json"]})",
+         "templates/t.json: unknown member \"objects\" (known: templates)",
+         {{"templates/t.json", R"({"objects": []})"}}},
+        {"set-up check", part(R"({"count": -1})"), "scenes/s.json: A: TestPart: count must be 0 or more, is -1"},
+        {"override of a missing child",
+         R"({"templates": [{"name": "T", "id": "t"}], "objects": [{"instance": "#t", "override": {"Nope": {}}}]})",
+         "scenes/s.json: T(Clone): override \"Nope\": no such object in the copy of T"},
+        {"override of a missing component",
+         R"({"templates": [{"name": "T", "id": "t"}], "objects": [{"instance": "#t", "override": {".": {"TestPart": {}}}}]})",
+         "scenes/s.json: T(Clone): override \".\": no TestPart component on T(Clone) (it has: none)"},
+        {"override with a wrong value",
+         R"({"templates": [{"name": "T", "id": "t", "components": [{"type": "TestPart"}]}],
+             "objects": [{"instance": "#t", "name": "H", "override": {"": {"TestPart": {"count": true}}}}]})",
+         "scenes/s.json: H: TestPart.count: expected an integer, found true"},
+        {"instance with children", R"({"templates": [{"name": "T", "id": "t"}], "objects": [{"instance": "#t", "children": []}]})",
+         "scenes/s.json: objects[0]: unknown member \"children\" (known: instance,"},
+    };
+    for (const BrokenScene& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [file, text] : c.files) write(file, text);
+        wakes.clear();
+        bool ok = true;
+        Lines faults = load(c.scene, &ok);
+        EXPECT_FALSE(ok);
+        bool found = false;
+        for (const std::string& line : faults) found = found || line.rfind(c.fault, 0) == 0;
+        EXPECT_TRUE(found) << "wanted: " << c.fault << "\ngot:" << joinedLines(faults);
+        engine.frame(0.02);
+        EXPECT_EQ(engine.objectCount(), 0u);
+        EXPECT_TRUE(wakes.empty());
+    }
+}
+
+TEST_F(SceneFileTest, AMissingSceneFileIsAFault) {
+    Lines faults;
+    EXPECT_FALSE(loadSceneFile(engine, AssetFiles(root), "scenes/none.json", faults));
+    EXPECT_EQ(faults, (Lines{root + "/scenes/none.json: missing or cannot be opened"}));
+}
+
+TEST_F(SceneFileTest, ARefusedSceneLeavesNothingAndNothingWakes) {
+    write("templates/t.json", R"({"templates": [{"name": "T", "id": "t", "components": [{"type": "TestPart"}]}]})");
+    bool ok = true;
+    Lines faults = load(R"({"templateFiles": ["templates/t.json"],
+        "objects": [{"name": "A", "components": [{"type": "TestPart"}],
+                     "children": [{"instance": "#t"}, {"name": "B", "components": [{"type": "TestPart", "fields": {"count": "x"}}]}]},
+                    {"instance": "#t"}]})",
+                        &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(faults, (Lines{"scenes/s.json: A/B: TestPart.count: expected an integer, found \"x\""}));
+    EXPECT_TRUE(wakes.empty());
+    EXPECT_EQ(engine.findObject("A"), nullptr);
+    engine.frame(0.02);
+    EXPECT_TRUE(wakes.empty());
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST_F(SceneFileTest, TemplateReferencesPointIntoEachCopyAndOthersStay) {
+    write("templates/harvester.json", R"({
+      // A harvester with its loader; the loader points back at its harvester.
+      "templates": [{
+        "id": "harvester", "name": "Harvester", "tag": "Player", "layer": 8,
+        "components": [{"type": "TestPart", "id": "harvesterPart", "fields": {
+            "target": "./Reel/Loader", "partner": "#loaderPart", "items": ["#outside", "."],
+            "label": {"ref": "#sign", "component": "TestLabel"}}}],
+        "children": [{"name": "Reel", "position": [0, 1, 2], "children": [
+            {"name": "Loader", "id": "loader", "rotation": [0, 90, 0],
+             "components": [{"type": "TestPart", "id": "loaderPart", "fields": {"target": "#harvester", "count": 1}}]}]}]
+      }]})");
+    bool ok = false;
+    Lines faults = load(R"({
+      "name": "Level0",
+      "templateFiles": ["templates/harvester.json"],
+      "objects": [
+        {"name": "Game", "components": [{"type": "TestPart", "fields": {"target": "#h1/Reel/Loader", "items": ["#outside", "#harvester"]}}]},
+        {"name": "Outside", "id": "outside"},
+        {"name": "Sign", "id": "sign", "components": [{"type": "TestLabel", "fields": {"text": "hi"}}]},
+        {"instance": "#harvester", "id": "h1", "name": "H1", "position": [1, 2, 3], "scale": [2, 2, 2],
+         "override": {"": {"TestPart": {"partner": "#loaderPart"}},
+                      "Reel/Loader": {"TestPart": {"count": 5, "target": "#outside"}}}}
+      ]})",
+                        &ok);
+    ASSERT_TRUE(ok) << joinedLines(faults);
+    SceneObject* outside = engine.findObject("Outside");
+    SceneObject* sign = engine.findObject("Sign");
+    SceneObject* harvester = engine.findObject("Harvester", true);
+    ASSERT_TRUE(outside && sign && harvester);
+    EXPECT_TRUE(harvester->isTemplate());
+    EXPECT_EQ(harvester->tag(), "Player");
+    EXPECT_EQ(harvester->layer(), 8);
+
+    // A copy made by the game: internal references follow the copy, the rest stay.
+    SceneObject* copy = engine.instantiate(*harvester);
+    auto* part = copy->getComponent<TestPart>();
+    auto* loaderPart = copy->find("Reel/Loader")->getComponent<TestPart>();
+    EXPECT_EQ(part->target.get(), copy->find("Reel/Loader"));
+    EXPECT_EQ(part->partner.get(), loaderPart);
+    EXPECT_EQ(part->items, (std::vector<ObjectRef>{outside, copy}));
+    EXPECT_EQ(part->label.get(), sign->getComponent<TestLabel>());
+    EXPECT_EQ(loaderPart->target.get(), copy);
+    EXPECT_NEAR(copy->find("Reel/Loader")->localEulerAngles().y, 90.f, 1e-3f);
+
+    // The scene's instance: the copy's own fields, overrides resolved inside the copy.
+    SceneObject* h1 = engine.findObject("H1");
+    ASSERT_TRUE(h1);
+    auto* h1Part = h1->getComponent<TestPart>();
+    auto* h1Loader = h1->find("Reel/Loader")->getComponent<TestPart>();
+    EXPECT_EQ(h1->localPosition(), Vec3(1, 2, 3));
+    EXPECT_EQ(h1->localScale(), Vec3(2));
+    EXPECT_EQ(h1Part->target.get(), &h1Loader->object());
+    EXPECT_EQ(h1Part->partner.get(), h1Loader);
+    EXPECT_EQ(h1Loader->count, 5);
+    EXPECT_EQ(h1Loader->target.get(), outside);
+
+    // Forward references from the scene: into the instance, and to the template itself.
+    auto* game = engine.findObject("Game")->getComponent<TestPart>();
+    EXPECT_EQ(game->target.get(), &h1Loader->object());
+    EXPECT_EQ(game->items, (std::vector<ObjectRef>{outside, harvester}));
+    EXPECT_EQ(wakes, (Lines{"Game", "H1", "H1/Reel/Loader", "Harvester(Clone)", "Harvester(Clone)/Reel/Loader"}));
+}
+
+TEST_F(SceneFileTest, InstancesInsideTemplatesAreTemplatesAndKeepTheSiblingOrder) {
+    bool ok = false;
+    Lines faults = load(R"({
+      "templates": [
+        {"id": "train", "name": "Train", "children": [{"name": "Front"}, {"instance": "Car", "name": "Car"}, {"name": "Back"}]},
+        {"name": "Car", "active": false, "components": [{"type": "TestPart", "fields": {"target": ".", "count": 2}}]}
+      ],
+      "objects": [{"name": "Track", "children": [{"instance": "#train", "override": {"Car": {"TestPart": {"count": 3}}}}]}]})",
+                        &ok);
+    ASSERT_TRUE(ok) << joinedLines(faults);
+    auto names = [](const SceneObject& o) {
+        Lines out;
+        for (SceneObject* child : o.children()) out.push_back(child->name());
+        return out;
+    };
+    SceneObject* train = engine.findObject("Train", true);
+    ASSERT_TRUE(train);
+    EXPECT_EQ(names(*train), (Lines{"Front", "Car", "Back"}));
+    SceneObject* car = train->find("Car");
+    EXPECT_TRUE(car->isTemplate());
+    EXPECT_FALSE(car->activeSelf());
+    EXPECT_EQ(car->getComponent<TestPart>()->target.get(), car);
+
+    SceneObject* placed = engine.findObject("Track/Train(Clone)");
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(names(*placed), (Lines{"Front", "Car", "Back"}));
+    SceneObject* placedCar = placed->find("Car");
+    EXPECT_FALSE(placedCar->isTemplate());
+    EXPECT_EQ(placedCar->getComponent<TestPart>()->target.get(), placedCar);
+    EXPECT_EQ(placedCar->getComponent<TestPart>()->count, 3);
+    EXPECT_EQ(car->getComponent<TestPart>()->count, 2);
+    EXPECT_TRUE(wakes.empty());  // the car is inactive, as in its template
+}
+
+TEST_F(SceneFileTest, BuildListLoadsScenesByName) {
+    write("scenes/a.json", R"({"name": "Level0", "objects": [{"name": "A", "components": [{"type": "TestPart"}]}]})");
+    write("scenes/store.json", R"({"objects": [{"name": "S", "components": [{"type": "TestPart"}]}]})");
+    write("scenes/bad.json", R"({"objects": [{"name": "X", "layer": 99}]})");
+    write("build_list.json", R"({"scenes": [{"file": "scenes/a.json"}, {"file": "scenes/store.json"},
+                                            {"name": "Broken", "file": "scenes/bad.json"}]})");
+    Lines faults;
+    std::vector<SceneDef> scenes = loadBuildList(AssetFiles(root), "build_list.json", faults);
+    ASSERT_TRUE(faults.empty()) << joinedLines(faults);
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0].name, "Level0");  // from the scene file
+    EXPECT_EQ(scenes[1].name, "store");   // from the file name
+    engine.setBuildList(std::move(scenes));
+    ASSERT_TRUE(engine.loadSceneNow(engine.sceneIndex("store")));
+    EXPECT_TRUE(engine.findObject("S"));
+    EXPECT_EQ(wakes, (Lines{"S"}));
+    ASSERT_TRUE(engine.loadScene("Level0"));
+    engine.frame(0.02);
+    EXPECT_TRUE(engine.findObject("A"));
+    EXPECT_FALSE(engine.findObject("S"));
+
+    EXPECT_FALSE(engine.loadSceneNow(engine.sceneIndex("Broken")));
+    EXPECT_TRUE(engine.log().contains("scene: " + root + "/scenes/bad.json: X: layer: expected an integer from 0 to 31, found 99"));
+    engine.frame(0.02);
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST_F(SceneFileTest, BrokenBuildListsAreRefusedWhole) {
+    struct Row {
+        const char* list;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {R"({"scenes": [{"file": "../x.json"}]})",
+         "build_list.json: scenes[0]: file: \"../x.json\": a path may not climb out of the assets folder (\"..\")"},
+        {R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "A", "file": "b.json"}]})",
+         "build_list.json: scenes[1]: two scenes are named \"A\""},
+        {R"({"scenes": [{"name": "A"}]})", "build_list.json: scenes[0]: file: missing"},
+        {R"({"scenes": [{"file": "a.json", "index": 0}]})",
+         "build_list.json: scenes[0]: unknown member \"index\" (known: name, file)"},
+        {R"({"scenes": {}, "extra": 1})", "build_list.json: unknown member \"extra\" (known: scenes)"},
+        {R"([)", "build_list.json: not JSON: "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.list);
+        write("build_list.json", row.list);
+        Lines faults;
+        EXPECT_TRUE(loadBuildList(AssetFiles(root), "build_list.json", faults).empty());
+        ASSERT_FALSE(faults.empty());
+        EXPECT_EQ(faults[0].rfind(root + "/" + row.fault, 0), 0u) << faults[0];
+    }
+}
+
+TEST(SceneFileCorpus, EveryBrokenFileGivesFaultsAndLeavesNothing) {
+    test::registerSceneProbes();
+    const std::filesystem::path corpus = std::filesystem::path(FR_SOURCE_DIR) / "tests/fuzz/corpus";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Engine engine;
+        engine.log().setEcho(nullptr);
+        Lines faults;
+        EXPECT_FALSE(loadSceneText(engine, AssetFiles(corpus.string()), entry.path().filename().string(), text, faults));
+        EXPECT_FALSE(faults.empty());
+        engine.frame(0.02);
+        EXPECT_EQ(engine.objectCount(), 0u);
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo uses the engine's screen components (Canvas, Label). Until they are registered
+// the only faults allowed are their unknown types (and the override of a missing Label):
+// everything else of the files is sound.
+TEST(DemoScene, LoadsFromTheBuildList) {
+    const AssetFiles assets(std::string(FR_SOURCE_DIR) + "/assets");
+    Lines faults;
+    std::vector<SceneDef> scenes = loadBuildList(assets, "build_list.json", faults);
+    ASSERT_TRUE(faults.empty());
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0].name, "Demo");
+    Engine engine;
+    engine.log().setEcho(nullptr);
+    const bool loaded = loadSceneFile(engine, assets, "scenes/demo.json", faults);
+    const bool typesKnown = TypeRegistry::global().find("Label") && TypeRegistry::global().find("Canvas");
+    if (typesKnown) {
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(faults.empty());
+        EXPECT_TRUE(engine.findObject("Field/CrateB/label"));
+    }
+    for (const std::string& line : faults)
+        EXPECT_TRUE(!typesKnown && (line.find("unknown component type \"Label\"") != std::string::npos ||
+                                    line.find("unknown component type \"Canvas\"") != std::string::npos ||
+                                    line.find("no Label component") != std::string::npos))
+            << line;
+}
+
+}  // namespace
