@@ -33,9 +33,6 @@ public:
 
 std::string describeJson(const JsonValue& value);  // a short form for messages
 
-template <class T, class = void>
-struct JsonCodec;
-
 template <>
 struct JsonCodec<bool> {
     static bool read(bool& out, const JsonValue& j, ReadContext& c) {
