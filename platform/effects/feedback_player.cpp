@@ -23,7 +23,7 @@ void FeedbackPlayer::play() {
     initialize();
     playing_ = true;
     elapsed_ = 0;
-    onPlay.fire();
+    if (!onPlay.empty()) onPlay.fire();
     apply(0);
 }
 
@@ -31,7 +31,7 @@ void FeedbackPlayer::stop() {
     record("stop");
     const bool was = playing_;
     reset();
-    if (was) onStop.fire();
+    if (was && !onStop.empty()) onStop.fire();
 }
 
 void FeedbackPlayer::reset() {
@@ -67,7 +67,7 @@ void FeedbackPlayer::update() {
         if (motion == FeedbackMotion::RiseFade) apply(1);
         else restore();
         playing_ = false;
-        onStop.fire();
+        if (!onStop.empty()) onStop.fire();
         return;
     }
     apply(t);

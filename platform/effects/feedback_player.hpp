@@ -37,8 +37,8 @@ public:
     std::int32_t repeat = 2;  // Pulse: bumps per play
     bool loop = false;        // start again at the end until stopped
     bool playOnEnable = false;
-    EffectHook onPlay;
-    EffectHook onStop;
+    EffectHook onPlay;  // fired (when not empty) at each play
+    EffectHook onStop;  // fired (when not empty) when a play ends or is stopped
 
     void play();
     void stop();
