@@ -189,7 +189,11 @@ struct JsonCodec<std::vector<T>> {
         std::vector<T> items(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            c.pushPath("[" + std::to_string(i) + "]");
+            // Appended, not `"[" + …`: GCC 12 at -O2 reports a false -Wrestrict on that form.
+            std::string part = "[";
+            part += std::to_string(i);
+            part += ']';
+            c.pushPath(part);
             ok = JsonCodec<T>::read(items[i], j[i], c) && ok;
             c.popPath();
         }

@@ -131,6 +131,14 @@ void run(const HookAction& a, Component* owner, const EffectHook& hook) {
 
 // Reading ---------------------------------------------------------------------------------
 
+// "[i]" for fault paths, appended (GCC 12 at -O2 reports a false -Wrestrict on "[" + …).
+std::string indexPart(std::size_t i) {
+    std::string part = "[";
+    part += std::to_string(i);
+    part += ']';
+    return part;
+}
+
 bool checkMembers(const JsonValue& body, std::initializer_list<const char*> required, std::initializer_list<const char*> optional,
                   ReadContext& c) {
     if (!body.is_object()) {
@@ -272,7 +280,7 @@ bool readCall(HookAction& a, const JsonValue& body, ReadContext& c) {
     if (ok && op) {
         a.args.resize(args.size());
         for (std::size_t i = 0; i < args.size(); ++i) {
-            c.pushPath("[" + std::to_string(i) + "]");
+            c.pushPath(indexPart(i));
             ok = readArg(a.args[i], op->args[i], args[i], c) && ok;
             c.popPath();
         }
@@ -449,7 +457,7 @@ bool JsonCodec<EffectHook>::read(EffectHook& out, const JsonValue& j, ReadContex
     std::vector<HookAction> actions(j.size());
     bool ok = true;
     for (std::size_t i = 0; i < j.size(); ++i) {
-        c.pushPath("[" + std::to_string(i) + "]");
+        c.pushPath(indexPart(i));
         ok = readAction(actions[i], j[i], c) && ok;
         c.popPath();
     }

@@ -52,7 +52,7 @@ struct EffectHookTest : ::testing::Test {
         for (const TraceEvent& e : engine.trace().events()) {
             std::string line = e.kind + " " + e.object + " " + e.component;
             if (!e.field.empty()) line += " " + e.field;
-            if (e.index >= 0) line += "[" + toText(e.index) + "]";
+            if (e.index >= 0) line += format("[{0}]", e.index);
             if (!e.text.empty()) line += " " + e.text;
             out.push_back(line);
         }
