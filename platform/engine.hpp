@@ -90,6 +90,10 @@ public:
     const Time& time() const { return time_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // The window's (or the headless run's) drawable size in pixels; UI layout, pointer hits
+    // and camera aspect use it. Backends set it on start and on every resize.
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 size) { screenSize_ = size; }
     void addModule(EngineModule* module) { modules_.push_back(module); }
     void removeModule(EngineModule* module);
     void addPointerRaycaster(PointerRaycaster raycaster) { raycasters_.push_back(std::move(raycaster)); }
@@ -189,6 +193,7 @@ private:
     Input input_;
     Time time_;
     int targetFrameRate_ = 60;
+    Vec2 screenSize_{1080, 1920};
 
     std::int64_t timeMicros_ = 0;
     std::int64_t fixedAccumulatorMicros_ = 0;

@@ -33,9 +33,6 @@ public:
 
 std::string describeJson(const JsonValue& value);  // a short form for messages
 
-template <class T, class = void>
-struct JsonCodec;
-
 template <>
 struct JsonCodec<bool> {
     static bool read(bool& out, const JsonValue& j, ReadContext& c) {
@@ -192,7 +189,7 @@ struct JsonCodec<std::vector<T>> {
         std::vector<T> items(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            c.pushPath(std::string(1, '[').append(std::to_string(i)).append(1, ']'));  // g++ 12 -Wrestrict misfires on "[" + s
+            c.pushPath("[" + std::to_string(i) + "]");
             ok = JsonCodec<T>::read(items[i], j[i], c) && ok;
             c.popPath();
         }

@@ -35,6 +35,10 @@ using ArgValue = std::variant<std::monostate, std::int32_t, float, bool, std::st
 
 template <class T, class = void>
 struct ValueTraits;  // specialised below and by engine types (effect hooks, ...)
+// JSON reading and writing of field values (value_json.hpp); declared here so that engine
+// types (effect hooks) can declare their codec beside their class.
+template <class T, class = void>
+struct JsonCodec;
 
 template <class T, class = void>
 struct HasDescribe : std::false_type {};

@@ -158,7 +158,7 @@ TEST_F(EngineTest, ScenesLoadAfterTheFrameAndOldInstancesReadAbsent) {
                               return true;
                           }}});
     ASSERT_TRUE(engine.loadSceneNow(0));
-    Probe* first = instance.get();
+    Handle<Probe> first(instance.get());
     ASSERT_TRUE(first);
     take();
     engine.frame(0.02);
@@ -166,7 +166,7 @@ TEST_F(EngineTest, ScenesLoadAfterTheFrameAndOldInstancesReadAbsent) {
                              "m2:enable"}));
     EXPECT_EQ(engine.activeSceneName(), "Second");
     EXPECT_EQ(engine.activeSceneIndex(), 1);
-    EXPECT_NE(instance.get(), first);
+    EXPECT_FALSE(first) << "the first scene's manager reads absent once its scene is gone";
     EXPECT_EQ(instance.get()->object().name(), "m2");
     EXPECT_FALSE(engine.loadScene("Nowhere"));
     EXPECT_TRUE(engine.log().contains("\"Nowhere\": it is not in the build list"));

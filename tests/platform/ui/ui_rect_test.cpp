@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/ui_rect.hpp"
+
+namespace fr {
+namespace {
+
+struct UiRectTest : ::testing::Test {
+    Engine engine;
+    SceneObject* hud = engine.createObject("HUD");
+    UiRectTest() { hud->addComponent<Canvas>(); }
+    UIRect* element(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+        auto* r = engine.createObject(name, parent)->addComponent<UIRect>();
+        r->anchorMin = anchorMin;
+        r->anchorMax = anchorMax;
+        r->pivot = pivot;
+        r->anchoredPosition = position;
+        r->sizeDelta = size;
+        return r;
+    }
+};
+
+void expectBox(const UiBox& box, Vec2 min, Vec2 max, const std::string& what) {
+    EXPECT_NEAR(box.min.x, min.x, 1e-3f) << what;
+    EXPECT_NEAR(box.min.y, min.y, 1e-3f) << what;
+    EXPECT_NEAR(box.max.x, max.x, 1e-3f) << what;
+    EXPECT_NEAR(box.max.y, max.y, 1e-3f) << what;
+}
+
+TEST_F(UiRectTest, AnchorsHoldTheirEdgesOnTallerAndSmallerScreens) {
+    // Money at the top left, the shop row along the bottom, a panel stretched with margins,
+    // and a price label at the centre of the bottom row's right half.
+    UIRect* money = element("Money", hud, {0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 100});
+    UIRect* shop = element("Shop", hud, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1000, 200});
+    UIRect* panel = element("Panel", hud, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
+    UIRect* price = element("Price", &shop->object(), {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    struct Row {
+        Vec2 screen;
+        const char* name;
+    };
+    const Row rows[] = {{{1080, 1920}, "9:16"}, {{1080, 2520}, "9:21"}, {{720, 1680}, "9:21 at 2/3"}};
+    for (const Row& row : rows) {
+        const float s = row.screen.x / 1080;  // the canvas matches the width
+        const float top = row.screen.y / s;   // canvas height in reference units
+        const std::string name = row.name;
+        expectBox(money->canvasRect(row.screen), {20, top - 120}, {320, top - 20}, name + " money");
+        expectBox(shop->canvasRect(row.screen), {40, 40}, {1040, 240}, name + " shop");
+        expectBox(panel->canvasRect(row.screen), {20, 20}, {1060, top - 20}, name + " panel");
+        expectBox(price->canvasRect(row.screen), {540, 40}, {1040, 240}, name + " price");
+        expectBox(money->screenRect(row.screen), Vec2(20, top - 120) * s, Vec2(320, top - 20) * s, name + " money on screen");
+    }
+}
+
+TEST_F(UiRectTest, MatchingTheHeightKeepsTheVerticalLayout) {
+    hud->getComponent<Canvas>()->matchWidthOrHeight = 1;
+    UIRect* money = element("Money", hud, {0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 100});
+    const Vec2 screen(1080, 2520);  // scale 2520 / 1920 = 1.3125
+    expectBox(money->canvasRect(screen), {20, 1800}, {320, 1900}, "canvas");
+    EXPECT_NEAR(money->screenRect(screen).max.y, 1900 * 1.3125f, 1e-2f);
+}
+
+TEST_F(UiRectTest, SliderClampsAndPlacesItsFillAndHandle) {
+    auto* bar = engine.createObject("Progress", hud)->addComponent<Slider>();
+    UIRect* fill = element("Fill", &bar->object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    UIRect* handle = element("Handle", &bar->object(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {40, 0});
+    bar->fillRect = ObjectRef(&fill->object());
+    bar->handle = ObjectRef(&handle->object());
+    bar->maxValue = 200;
+    bar->setValue(50);
+    EXPECT_EQ(fill->anchorMax.x, 0.25f);
+    EXPECT_EQ(handle->anchorMin.x, 0.25f);
+    bar->setValue(500);
+    EXPECT_EQ(bar->value(), 200);
+    EXPECT_EQ(fill->anchorMax.x, 1);
+    bar->setValue(-3);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+}  // namespace
+}  // namespace fr
