@@ -4,11 +4,17 @@
 #include <cstdio>
 #include <iostream>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "demo.hpp"
+#include "demo_components.hpp"
+#include "platform/components.hpp"
+#include "platform/scene_file/build_list.hpp"
+#include "platform/scene_file/scene_loader.hpp"
 #include "script.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
@@ -46,9 +52,40 @@ nlohmann::json traceLine(const TraceEvent& e) {
     return j;
 }
 
+std::string assetsRoot(const RunOptions& options) {
+    if (!options.assets.empty()) return options.assets;
+#ifdef FR_ASSETS_DIR
+    return FR_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+// A scene file given on the command line: read as it is, its templates from the assets.
+bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::vector<SceneDef>& out, std::string& fault) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fault = "cannot open the scene file " + path, false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string name = std::filesystem::path(path).stem().string();
+    out.push_back(SceneDef{name, [assets, path, text](Engine& engine) {
+                               std::vector<std::string> faults;
+                               bool ok = loadSceneText(engine, assets, path, text, faults);
+                               for (const auto& f : faults) engine.log().write("scene: " + f);
+                               return ok;
+                           }});
+    return true;
+}
+
+void registerTypes() {
+    TypeRegistry& registry = TypeRegistry::global();
+    registerPlatformComponents(registry);
+    registerDemoComponents(registry);
+}
+
 }  // namespace
 
 int run(const RunOptions& options) {
+    registerTypes();
     Engine engine(EngineConfig{.seed = options.seed});
     Log& log = engine.log();
 
@@ -89,7 +126,27 @@ int run(const RunOptions& options) {
     }
     ScriptPlayer script(std::move(steps));
 
-    engine.setBuildList(demoBuildList());
+    const AssetFiles assets(assetsRoot(options));
+    if (options.demo) {
+        engine.setBuildList(demoBuildList());
+    } else if (!options.sceneFile.empty()) {
+        std::vector<SceneDef> list;
+        std::string why;
+        if (!sceneFileBuildList(options.sceneFile, assets, list, why)) {
+            std::fprintf(stderr, "fieldrace: %s\n", why.c_str());
+            return 2;
+        }
+        engine.setBuildList(std::move(list));
+    } else {
+        std::vector<std::string> faults;
+        auto list = loadBuildList(assets, "build_list.json", faults);
+        if (!faults.empty() || list.empty()) {
+            for (const auto& f : faults) std::fprintf(stderr, "fieldrace: %s\n", f.c_str());
+            if (faults.empty()) std::fprintf(stderr, "fieldrace: the build list holds no scene\n");
+            return 1;
+        }
+        engine.setBuildList(std::move(list));
+    }
     int start = 0;
     if (!options.scene.empty()) {
         start = engine.sceneIndex(options.scene);
@@ -104,6 +161,7 @@ int run(const RunOptions& options) {
         }
     }
     if (!engine.loadSceneNow(start)) {
+        // The faults are in the log, one per line.
         std::fprintf(stderr, "fieldrace: the scene \"%s\" could not be loaded\n", engine.sceneAt(start)->name.c_str());
         return 1;
     }

@@ -506,11 +506,11 @@ bool Engine::switchScene(int index) {
     ++activeSceneId_;
     activeSceneName_ = def->name;
     activeSceneIndex_ = index;
+    trace_.record(TraceEvent{"scene", "", "", "", index, def->name});
     beginDeferredWakes();
     bool built = def->build ? def->build(*this) : true;
     endDeferredWakes();
     if (!built) log_.write("scene: scene \"" + def->name + "\" could not be built");
-    trace_.record(TraceEvent{"scene", "", "", "", index, def->name});
     return built;
 }
 

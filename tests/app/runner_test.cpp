@@ -60,6 +60,42 @@ TEST_F(RunnerTest, DemoRunIsTracedAndItsSettingsPersist) {
     EXPECT_NE(text.str().find("\"demoRuns\": 2"), std::string::npos) << text.str();
 }
 
+TEST_F(RunnerTest, DemoSceneFileRunsAScriptedButtonAndTracesIt) {
+    std::string trace = (dir / "trace.jsonl").string();
+    std::string script = write("press.json", R"([{"at": 0.5, "press": "Canvas/AddButton"},
+        {"at": 1.0, "call": {"object": "Wallet", "component": "DemoWallet", "op": "Add", "args": [5]}}])");
+    RunOptions o = options({"--headless", "--seconds", "2", "--data-dir", (dir / "data").string(), "--trace", trace,
+                            "--script", script});
+    ASSERT_EQ(fr::app::run(o), 0);
+    std::vector<std::string> seen;
+    for (const auto& e : readTrace(trace)) {
+        std::string kind = e["kind"];
+        if (kind == "log") continue;
+        std::string line = kind + " " + e.value("object", "") + " " + e.value("field", "") + " " + e.value("text", "");
+        seen.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "scene   Demo",
+        "label Field/CrateB/label  $25",  // the copy's reference points into the copy
+        "hook Canvas/AddButton onClick ",
+        "label Canvas/Money  $25",
+        "hook Wallet gainFeel ",
+        "feedback Canvas/Money  play",
+        "sound Wallet gainFeel coin",
+        "label Canvas/Money  $30",
+        "hook Wallet gainFeel ",
+        "feedback Canvas/Money  play",
+        "sound Wallet gainFeel coin",
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RunnerTest, BrokenSceneFileIsAMessageAndAFailure) {
+    std::string bad = write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Label", "fields": {"text": 12}}]}]})");
+    RunOptions o = options({"--headless", "--seconds", "1", "--data-dir", (dir / "data").string(), "--scene-file", bad});
+    EXPECT_EQ(fr::app::run(o), 1);
+}
+
 TEST_F(RunnerTest, BadArgumentsAndScriptsAreRefused) {
     std::string error;
     EXPECT_FALSE(parseOptions({"--seconds", "soon"}, error));
