@@ -76,16 +76,18 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
     return true;
 }
 
-void registerTypes() {
+}  // namespace
+
+void registerAllTypes() {
     TypeRegistry& registry = TypeRegistry::global();
     registerPlatformComponents(registry);
     registerDemoComponents(registry);
 }
 
-}  // namespace
+std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
 
 int run(const RunOptions& options) {
-    registerTypes();
+    registerAllTypes();
     Engine engine(EngineConfig{.seed = options.seed});
     Log& log = engine.log();
 

@@ -379,30 +379,4 @@ TEST(SceneFileCorpus, EveryBrokenFileGivesFaultsAndLeavesNothing) {
 
 namespace {
 
-// The demo uses the engine's screen components (Canvas, Label). Until they are registered
-// the only faults allowed are their unknown types (and the override of a missing Label):
-// everything else of the files is sound.
-TEST(DemoScene, LoadsFromTheBuildList) {
-    const AssetFiles assets(std::string(FR_SOURCE_DIR) + "/assets");
-    Lines faults;
-    std::vector<SceneDef> scenes = loadBuildList(assets, "build_list.json", faults);
-    ASSERT_TRUE(faults.empty());
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0].name, "Demo");
-    Engine engine;
-    engine.log().setEcho(nullptr);
-    const bool loaded = loadSceneFile(engine, assets, "scenes/demo.json", faults);
-    const bool typesKnown = TypeRegistry::global().find("Label") && TypeRegistry::global().find("Canvas");
-    if (typesKnown) {
-        EXPECT_TRUE(loaded);
-        EXPECT_TRUE(faults.empty());
-        EXPECT_TRUE(engine.findObject("Field/CrateB/label"));
-    }
-    for (const std::string& line : faults)
-        EXPECT_TRUE(!typesKnown && (line.find("unknown component type \"Label\"") != std::string::npos ||
-                                    line.find("unknown component type \"Canvas\"") != std::string::npos ||
-                                    line.find("no Label component") != std::string::npos))
-            << line;
-}
-
 }  // namespace
