@@ -1,6 +1,7 @@
 // The web build in Debian's Chromium, as a phone would show it (390 x 844 CSS pixels, pixel
 // ratio 2, touch): the first frame draws, the canvas has the device's pixels, the state JSON
-// answers, a hidden page pauses, and a stored setting survives a reload.
+// answers, a hidden page pauses, a stored setting survives a reload, and a browser without
+// WebGL 2 gets a message instead of the game.
 //   node browser_test.mjs [SITE_FOLDER]      (default: build/web/site)
 // Prints one line per check and ends with "N passed, M failed"; exits 0 only if all passed.
 
@@ -152,6 +153,22 @@ async function main() {
     const after = state.settings.ints && state.settings.ints.demoRuns;
     check('stored setting survives a reload', before >= 1 && after === before + 1,
           `demoRuns ${before} before the reload, ${after} after it`);
+    // 5. Without WebGL 2 the page says so and loads nothing.
+    const bare = await context.newPage();
+    await bare.addInitScript(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+      };
+    });
+    const requested = [];
+    bare.on('request', (request) => requested.push(path.basename(new URL(request.url()).pathname)));
+    await bare.goto(url);
+    await bare.waitForTimeout(300);
+    const message = await bare.evaluate(() => document.getElementById('status').textContent);
+    check('no WebGL 2', /needs WebGL 2/.test(message) && !requested.includes('fieldrace.js'), message);
+    await bare.close();
+
     console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms after navigation, ${fps.toFixed(1)} frames a second`);
   } finally {
     if (failed) console.log('page console:\n  ' + console_.join('\n  '));
