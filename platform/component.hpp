@@ -100,7 +100,7 @@ using Behaviour = Component;
 
 #define FR_COMPONENT(T)                                                                        \
 public:                                                                                        \
-    static constexpr std::string_view kTypeName = #T;                                          \
+    [[maybe_unused]] static constexpr std::string_view kTypeName = #T;                         \
     static const ::fr::TypeInfo& staticType();                                                 \
     const ::fr::TypeInfo& type() const override { return staticType(); }                       \
     std::unique_ptr<::fr::Component> clone() const override { return std::make_unique<T>(*this); } \

@@ -55,7 +55,11 @@ float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {
-        Vec3 p(range(-1, 1), range(-1, 1), range(-1, 1));
+        // One draw per statement: the order of a call's arguments differs between compilers.
+        const float x = range(-1, 1);
+        const float y = range(-1, 1);
+        const float z = range(-1, 1);
+        const Vec3 p(x, y, z);
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
     }
 }

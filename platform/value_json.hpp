@@ -189,7 +189,10 @@ struct JsonCodec<std::vector<T>> {
         std::vector<T> items(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            c.pushPath("[" + std::to_string(i) + "]");
+            std::string step = "[";  // appended, not "[" + text: g++ 12 warns falsely on that in release
+            step += std::to_string(i);
+            step += ']';
+            c.pushPath(step);
             ok = JsonCodec<T>::read(items[i], j[i], c) && ok;
             c.popPath();
         }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a task needs are installed.
-#   scripts/deps.sh native|test|window|all
+#   scripts/deps.sh native|test|window|web|all
 # As root, missing packages are installed with apt-get; otherwise the one command that
 # would install them is printed and the script exits with status 1.
 set -euo pipefail
@@ -9,6 +9,11 @@ native=(cmake g++ make pkg-config libglfw3-dev libgles-dev libegl-dev libgl1-mes
         libstb-dev fonts-dejavu-core nlohmann-json3-dev libglm-dev)
 test=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
 window=(xvfb xauth)
+# The browser build and its browser test (nodejs and npm come from Debian unless a node is
+# already installed: another distribution's nodejs package conflicts with Debian's npm).
+web=(emscripten chromium fonttools python3 libstb-dev fonts-dejavu-core nlohmann-json3-dev libglm-dev googletest)
+if ! command -v node >/dev/null 2>&1; then web+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then web+=(npm); fi
 
 want=()
 for group in "$@"; do
@@ -16,8 +21,9 @@ for group in "$@"; do
     native) want+=("${native[@]}") ;;
     test) want+=("${native[@]}" "${test[@]}") ;;
     window) want+=("${window[@]}") ;;
-    all) want+=("${native[@]}" "${test[@]}" "${window[@]}") ;;
-    *) echo "deps.sh: unknown group '$group' (native, test, window, all)" >&2; exit 2 ;;
+    web) want+=("${web[@]}") ;;
+    all) want+=("${native[@]}" "${test[@]}" "${window[@]}" "${web[@]}") ;;
+    *) echo "deps.sh: unknown group '$group' (native, test, window, web, all)" >&2; exit 2 ;;
   esac
 done
 

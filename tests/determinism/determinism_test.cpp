@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/engine.hpp"
@@ -99,6 +101,11 @@ std::vector<std::uint64_t> session(std::uint64_t seed) {
 TEST(Determinism, SeededSessionReplaysBitForBit) {
     auto first = session(42);
     auto second = session(42);
+    // One line of every 200th frame's hash: tests/determinism/same_hashes compares it between
+    // the native and the wasm build.
+    std::printf("determinism hashes:");
+    for (std::uint64_t h : first) std::printf(" %016" PRIx64, h);
+    std::printf("\n");
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i)
         ASSERT_EQ(first[i], second[i]) << "the runs first differ at frame " << i * 200;

@@ -1,0 +1,105 @@
+#include "platform/web/web_runner.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include "platform/engine.hpp"
+
+namespace {
+
+fr::WebRunner* running = nullptr;
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// The page's visibility reaches fr_web_page_hidden; nothing to do where there is no page.
+EM_JS(void, fr_listen_to_page, (), {
+    if (typeof document === "undefined" || typeof window === "undefined") return;
+    var tell = function(hidden) { Module["_fr_web_page_hidden"](hidden ? 1 : 0); };
+    document.addEventListener("visibilitychange", function() { tell(document.visibilityState === "hidden"); });
+    window.addEventListener("pagehide", function() { tell(true); });
+    window.addEventListener("pageshow", function() { tell(document.visibilityState === "hidden"); });
+});
+
+// Tells the page that the first frame is done (Module.onFirstFrame, if the page set one).
+EM_JS(void, fr_first_frame_done, (), {
+    Module["firstFrameAt"] = (typeof performance !== "undefined") ? performance.now() : Date.now();
+    if (typeof Module["onFirstFrame"] === "function") Module["onFirstFrame"]();
+});
+
+void browserFrame(void* runner) { static_cast<fr::WebRunner*>(runner)->frame(emscripten_get_now()); }
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void fr_web_page_hidden(int hidden) {
+    if (running) running->pageHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fieldrace_state_json() {
+    static std::string text;
+    text = running ? running->stateJson() : "{}";
+    return text.c_str();
+}
+
+}  // extern "C"
+
+namespace fr {
+
+WebRunner::WebRunner(Engine& engine) : engine_(engine) { running = this; }
+
+WebRunner::~WebRunner() {
+    if (running == this) running = nullptr;
+}
+
+WebRunner* WebRunner::current() { return running; }
+
+void WebRunner::run() {
+    fr_listen_to_page();
+    // 0 frames a second: the browser's animation frames; 1: main unwinds and never returns.
+    emscripten_set_main_loop_arg(browserFrame, this, 0, 1);
+}
+
+void WebRunner::addStateProvider(std::string name, StateProvider provider) {
+    for (auto& [existing, current] : providers_) {
+        if (existing == name) {
+            current = std::move(provider);
+            return;
+        }
+    }
+    providers_.emplace_back(std::move(name), std::move(provider));
+}
+
+std::string WebRunner::stateJson() const {
+    nlohmann::ordered_json state;
+    state["scene"] = {{"name", engine_.activeSceneName()}, {"index", engine_.activeSceneIndex()}};
+    state["frame"] = engine_.time().frameCount;
+    state["time"] = engine_.time().time;
+    state["paused"] = engine_.paused();
+    state["settings"] = nlohmann::ordered_json::parse(engine_.settings().document(), nullptr, false);
+    for (const auto& [name, provider] : providers_) state[name] = provider();
+    return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void WebRunner::frame(double nowMs) {
+    if (engine_.hasQuit()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (engine_.paused()) return;
+    const double delta = lastMs_ < 0 ? kFrameSeconds : (nowMs - lastMs_) / 1000.0;
+    lastMs_ = nowMs;
+    if (beforeFrame_) beforeFrame_();
+    engine_.frame(delta > 0 ? delta : 0);
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        fr_first_frame_done();
+    }
+}
+
+void WebRunner::pageHidden(bool hidden) {
+    if (hidden == engine_.paused()) return;
+    engine_.log().write(hidden ? "web: page hidden; pausing and saving" : "web: page visible again; resuming");
+    engine_.setPaused(hidden);
+    lastMs_ = -1;  // hidden time is not played
+}
+
+}  // namespace fr

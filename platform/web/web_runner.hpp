@@ -1,0 +1,69 @@
+#pragma once
+// Runs an engine in the browser: one engine frame per browser animation frame
+// (emscripten_set_main_loop, never a blocking loop), the page's visibility as the
+// application pause, and the state the page and its tests read through the exported C
+// function fieldrace_state_json().
+//
+// Pause: a hidden page ("visibilitychange" to hidden, or "pagehide") pauses the engine,
+// which runs the pause callbacks and persists the stored settings at once; visible again
+// resumes it. Hidden time is not game time: the first frame after a resume has the delta
+// of one display frame.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fr {
+
+class Engine;
+
+// A named part of the state JSON (the game adds balances, race position, train, ...).
+using StateProvider = std::function<nlohmann::json()>;
+
+class WebRunner {
+public:
+    explicit WebRunner(Engine& engine);
+    ~WebRunner();
+    WebRunner(const WebRunner&) = delete;
+    WebRunner& operator=(const WebRunner&) = delete;
+
+    // Listens to the page's visibility and starts the browser's frame loop. Does not return
+    // to the caller (emscripten unwinds main); the runner must outlive main.
+    void run();
+
+    // Called before every engine frame (the canvas size follows its CSS size here).
+    void setBeforeFrame(std::function<void()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+    // Adds or replaces the state part `name`; the built-in parts are "scene", "frame",
+    // "time", "paused" and "settings".
+    void addStateProvider(std::string name, StateProvider provider);
+    // {"scene":{"name":"DemoField","index":0},"frame":12,"time":0.2,"paused":false,
+    //  "settings":{...the stored settings document...}, ...the providers' parts}
+    std::string stateJson() const;
+
+    // One browser frame at `nowMs` (milliseconds of any monotonic clock).
+    void frame(double nowMs);
+    // The page was hidden (true) or shown again (false).
+    void pageHidden(bool hidden);
+    Engine& engine() { return engine_; }
+
+    // The runner of the page, or null.
+    static WebRunner* current();
+
+private:
+    Engine& engine_;
+    std::function<void()> beforeFrame_;
+    std::vector<std::pair<std::string, StateProvider>> providers_;
+    double lastMs_ = -1;  // none: the next frame is the first one, or the first after a resume
+    bool firstFrameShown_ = false;
+};
+
+}  // namespace fr
+
+extern "C" {
+// The state JSON of the running page (WebRunner::stateJson). The text stays valid until the
+// next call. `{}` when no runner runs.
+const char* fieldrace_state_json();
+}

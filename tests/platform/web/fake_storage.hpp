@@ -1,0 +1,11 @@
+#pragma once
+// node has no localStorage: tests of the web backends put a small one in its place, which
+// can be made to refuse writes (a full storage) or be taken away (storage blocked).
+
+namespace fr::test {
+
+void installFakeStorage();
+void setStorageFull(bool full);
+void removeStorage();
+
+}  // namespace fr::test
