@@ -4,7 +4,7 @@
 
 add_library(fr_app STATIC options.cpp demo.cpp demo_components.cpp script.cpp)
 target_include_directories(fr_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(fr_app PUBLIC fr_platform PRIVATE fr_warnings)
+target_link_libraries(fr_app PUBLIC fr_game fr_platform PRIVATE fr_warnings)
 
 set(site ${CMAKE_BINARY_DIR}/site)
 set(data ${CMAKE_BINARY_DIR}/web-data)

@@ -37,3 +37,26 @@ function(fr_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
+
+# The game: every game folder (core/, race/, fields/, ...) builds into one library, fr_game,
+# whose include root exposes those folders and no other. The game's components reach each
+# other in both directions through their scene-wide instances (the wallet pays the driver's
+# unlock bar, the driver pays through the wallet; the coordinator reads the harvester, the
+# harvester overtakes the rivals), so the folders cannot be layered among themselves; what
+# is enforced is that the game depends on platform/ and never the other way.
+function(fr_game_library)
+  cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include-roots/game)
+  file(MAKE_DIRECTORY ${root})
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    if(NOT EXISTS ${root}/${folder})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  add_library(fr_game STATIC ${sources})
+  target_include_directories(fr_game PUBLIC ${root})
+  target_link_libraries(fr_game PUBLIC fr_platform PRIVATE fr_warnings)
+endfunction()
