@@ -22,6 +22,10 @@ struct RunOptions {
     std::string trace;               // JSON-lines trace output
     bool dumpSettings = false;
     double fps = 60;                 // virtual frames per second of headless runs
+    int windowWidth = 540;           // the window (or the screenshot), pixels; portrait by default
+    int windowHeight = 960;
+    std::string screenshot;          // a PNG of the frame at `at` seconds, rendered offscreen
+    double at = 1;                   // simulated seconds of the screenshot
     bool help = false;
 };
 

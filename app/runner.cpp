@@ -1,5 +1,7 @@
 #include "runner.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -20,6 +22,11 @@
 #include "platform/desktop/file_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/app_signals.hpp"
+#include "platform/headless/egl_context.hpp"
+#include "platform/desktop/window.hpp"
+#include "platform/render/frame_capture.hpp"
+#include "platform/render/renderer.hpp"
+#include "field_tap.hpp"
 
 namespace fr::app {
 namespace {
@@ -74,6 +81,39 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
                                return ok;
                            }});
     return true;
+}
+
+// The frame at `options.at` seconds, rendered offscreen into a PNG.
+int screenshotRun(Engine& engine, const RunOptions& options, const std::string& fontFolder) {
+    EglContext context;
+    std::string why;
+    if (!context.create(options.windowWidth, options.windowHeight, why)) {
+        std::fprintf(stderr, "fieldrace: cannot render offscreen: %s\n", why.c_str());
+        return 1;
+    }
+    Renderer renderer(engine);
+    if (!renderer.initialize(fontFolder)) {
+        std::fprintf(stderr, "fieldrace: the renderer cannot start (%s)\n", engine.log().recent().empty() ? "" : engine.log().recent().back().c_str());
+        return 1;
+    }
+    renderer.setFramebuffer(context.framebuffer());
+    const double dt = 1.0 / options.fps;
+    // The frame whose time reaches `at` is the one drawn (at least the first frame).
+    const auto frames = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(options.at * options.fps - 1e-9)));
+    for (std::int64_t i = 0; i < frames && !engine.hasQuit(); ++i) {
+        if (i + 1 == frames) engine.addModule(&renderer);
+        engine.frame(dt);
+    }
+    engine.removeModule(&renderer);
+    const Image image = readFramebuffer(context.width(), context.height());
+    if (!writePng(options.screenshot, image)) {
+        std::fprintf(stderr, "fieldrace: cannot write the screenshot %s\n", options.screenshot.c_str());
+        return 1;
+    }
+    std::printf("fieldrace: wrote %s (%d x %d, %.3f s, %d draw calls, %lld mesh instances, %s)\n", options.screenshot.c_str(),
+                context.width(), context.height(), engine.time().time, renderer.stats().drawCalls,
+                static_cast<long long>(renderer.stats().meshInstances), context.rendererName().c_str());
+    return 0;
 }
 
 }  // namespace
@@ -162,13 +202,59 @@ int run(const RunOptions& options) {
             return 2;
         }
     }
+    const bool offscreen = !options.screenshot.empty();
+    engine.setScreenSize(Vec2(options.windowWidth, options.windowHeight));
+    // The window opens before the scene loads, so that the scene sees the real screen size.
+    Window window(engine);
+    bool windowed = false;
+    if (!options.headless && !offscreen) {
+        std::string why;
+        windowed = window.open(WindowConfig{options.windowWidth, options.windowHeight, "Fieldrace"}, why);
+        if (!windowed) std::fprintf(stderr, "fieldrace: %s; running headless instead\n", why.c_str());
+    }
+    const std::string fontFolder = assets.root() + "/fonts";
     if (!engine.loadSceneNow(start)) {
         // The faults are in the log, one per line.
         std::fprintf(stderr, "fieldrace: the scene \"%s\" could not be loaded\n", engine.sceneAt(start)->name.c_str());
         return 1;
     }
 
+    if (offscreen) {
+        const int status = screenshotRun(engine, options, fontFolder);
+        engine.quit();
+        return status;
+    }
     installTerminationHandler();
+    if (windowed) {
+        Renderer renderer(engine);
+        if (!renderer.initialize(fontFolder)) {
+            std::fprintf(stderr, "fieldrace: the renderer cannot start (%s)\n",
+                         engine.log().recent().empty() ? "" : engine.log().recent().back().c_str());
+            return 1;
+        }
+        engine.addModule(&renderer);
+        FieldTap fieldTap(engine);
+        window.setInputListener([&fieldTap](InputEvent e) { fieldTap(std::move(e)); });
+        const double limit = options.seconds.value_or(-1);
+        const auto started = std::chrono::steady_clock::now();
+        const long frames = window.run([&](double delta) {
+            if (terminationRequested()) {
+                log.write("runner: terminated; pausing and saving");
+                engine.setPaused(true);
+                return false;
+            }
+            script.beforeFrame(engine);
+            engine.frame(delta);
+            return !engine.hasQuit() && (limit < 0 || engine.time().time < limit);
+        });
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        engine.removeModule(&renderer);
+        engine.quit();
+        std::printf("fieldrace: %ld frames in %.1f s (%.1f frames a second, %d draw calls a frame)\n", frames, wall,
+                    wall > 0 ? static_cast<double>(frames) / wall : 0.0, renderer.stats().drawCalls);
+        if (options.dumpSettings) std::cout << engine.settings().document() << std::endl;
+        return 0;
+    }
     const double dt = 1.0 / options.fps;
     const double seconds = options.seconds.value_or(6.0);
     const auto frames = static_cast<std::int64_t>(std::llround(seconds * options.fps));

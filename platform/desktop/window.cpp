@@ -1,0 +1,149 @@
+#include "platform/desktop/window.hpp"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace fr {
+namespace {
+
+Key keyOf(int key) {
+    if ((key >= GLFW_KEY_A && key <= GLFW_KEY_Z) || (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) || key == GLFW_KEY_SPACE)
+        return static_cast<Key>(key);  // GLFW uses the ASCII codes for these
+    switch (key) {
+        case GLFW_KEY_ESCAPE: return Key::Escape;
+        case GLFW_KEY_ENTER: return Key::Enter;
+        case GLFW_KEY_TAB: return Key::Tab;
+        case GLFW_KEY_BACKSPACE: return Key::Backspace;
+        case GLFW_KEY_LEFT: return Key::Left;
+        case GLFW_KEY_RIGHT: return Key::Right;
+        case GLFW_KEY_UP: return Key::Up;
+        case GLFW_KEY_DOWN: return Key::Down;
+        default: return Key::None;
+    }
+}
+
+int glfwUsers = 0;
+
+}  // namespace
+
+Window::Window(Engine& engine) : engine_(engine), listener_([&engine](InputEvent e) { engine.input().queue(std::move(e)); }) {}
+
+Window::~Window() {
+    if (window_) glfwDestroyWindow(window_);
+    if (window_ && --glfwUsers == 0) glfwTerminate();
+}
+
+Window* Window::of(GLFWwindow* window) { return static_cast<Window*>(glfwGetWindowUserPointer(window)); }
+
+bool Window::open(const WindowConfig& config, std::string& why) {
+    if (!glfwInit()) return why = "no display for a window (GLFW cannot initialise)", false;
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    window_ = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    if (!window_) {
+        // Some drivers give ES contexts through EGL only.
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        window_ = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    }
+    if (!window_) {
+        const char* text = nullptr;
+        glfwGetError(&text);
+        why = std::string("cannot open a window with OpenGL ES 3.0") + (text ? std::string(" (") + text + ")" : "");
+        glfwTerminate();
+        return false;
+    }
+    ++glfwUsers;
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(1);
+    glfwSetWindowUserPointer(window_, this);
+    engine_.setScreenSize(drawableSize());
+
+    glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int width, int height) {
+        if (width > 0 && height > 0) of(w)->engine_.setScreenSize(Vec2(width, height));
+    });
+    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
+        Window* self = of(w);
+        double x = 0, y = 0;
+        glfwGetCursorPos(w, &x, &y);
+        const int index = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2;
+        if (index == 0) self->pointerHeld_ = action == GLFW_PRESS;
+        self->emit(InputEvent{action == GLFW_PRESS ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, Key::None,
+                              self->pointerAt(x, y), index, ""});
+    });
+    glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
+        Window* self = of(w);
+        // Moves matter while the pointer is down (drags); the position is read at each press.
+        if (self->pointerHeld_) self->emit(InputEvent{InputEvent::Type::PointerMove, Key::None, self->pointerAt(x, y), 0, ""});
+    });
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+        const Key k = keyOf(key);
+        if (k == Key::None || action == GLFW_REPEAT) return;
+        of(w)->emit(InputEvent{action == GLFW_PRESS ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, k, Vec2(0), 0, ""});
+    });
+    glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
+        of(w)->iconified_ = iconified == GLFW_TRUE;
+        of(w)->updatePause();
+    });
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+        of(w)->focused_ = focused == GLFW_TRUE;
+        of(w)->updatePause();
+    });
+    return true;
+}
+
+void Window::updatePause() {
+    const bool paused = iconified_ || !focused_;
+    if (paused != engine_.paused()) engine_.setPaused(paused);
+}
+
+void Window::emit(InputEvent event) {
+    if (listener_) listener_(std::move(event));
+}
+
+Vec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    if (window_) glfwGetFramebufferSize(window_, &w, &h);
+    return Vec2(w, h);
+}
+
+Vec2 Window::pointerAt(double x, double y) const {
+    // Cursor positions are screen coordinates from the top left; the drawable may be larger.
+    int ww = 1, wh = 1;
+    glfwGetWindowSize(window_, &ww, &wh);
+    const Vec2 drawable = drawableSize();
+    const double sx = ww > 0 ? drawable.x / ww : 1, sy = wh > 0 ? drawable.y / wh : 1;
+    return Vec2(static_cast<float>(x * sx), static_cast<float>(drawable.y - y * sy));
+}
+
+bool Window::step(const FrameCallback& frame) {
+    if (!window_ || glfwWindowShouldClose(window_)) return false;
+    glfwPollEvents();
+    const double now = glfwGetTime();
+    const double dt = lastTime_ < 0 ? 1.0 / 60 : now - lastTime_;
+    lastTime_ = now;
+    if (!frame(dt)) return false;
+    glfwSwapBuffers(window_);
+    // Pace to the target frame rate (a swap interval is not honoured everywhere, e.g. Xvfb).
+    const int fps = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : 60;
+    nextFrame_ = std::max(nextFrame_ + 1.0 / fps, glfwGetTime() - 0.25);
+    const double wait = nextFrame_ - glfwGetTime();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    return true;
+}
+
+long Window::run(const FrameCallback& frame) {
+    long frames = 0;
+    nextFrame_ = glfwGetTime();
+    while (step(frame)) ++frames;
+    return frames;
+}
+
+}  // namespace fr

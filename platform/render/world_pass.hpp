@@ -1,0 +1,87 @@
+#pragma once
+// The 3D part of a frame, seen from the main camera: the sky (a gradient from the camera's
+// background colour overhead to the fog colour at the horizon), every visible MeshRenderer
+// with its MeshFilter, drawn instanced (one draw call per distinct mesh, however many copies
+// stand: copies of one run-time mesh share it by content), lit by a directional light with
+// ambient and fogged toward the far plane; then the trails (ribbons facing the camera)
+// and the particles (camera-facing quads) in one blended draw call.
+//
+// Material colours: "_BaseColor" is the surface colour (white when absent); "_SColor", when
+// present, is the colour of the side turned away from the light (a two-tone look);
+// "_BaseMap"'s texture offset picks a cell of the built-in base map, the colour ramp of
+// levels (green, teal, blue, violet, gold, orange, red, white along u, a cell each eighth),
+// which tints the base colour. A FeedbackPlayer on the object multiplies the alpha by its
+// opacity; instances with alpha below 1 are drawn blended after the solid ones.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "platform/render/gl.hpp"
+#include "platform/render/mesh_data.hpp"
+#include "platform/render/shader_program.hpp"
+
+namespace fr {
+
+class Camera;
+
+// The light and the fog of every scene.
+struct Lighting {
+    Vec3 towardLight = Vec3(0.35f, 0.85f, -0.4f);  // world direction to the sun (normalised on use)
+    float ambient = 0.58f;                         // share of the colour in full shade
+    Color fogColor{0.875f, 0.953f, 1.0f, 1};       // the horizon, #DFF3FF
+};
+
+// The colour of the base map at a texture offset (the level ramp).
+Color baseMapColor(Vec2 offset);
+
+class WorldPass {
+public:
+    WorldPass() = default;
+    ~WorldPass();
+    WorldPass(const WorldPass&) = delete;
+    WorldPass& operator=(const WorldPass&) = delete;
+
+    bool initialize(Log& log);
+    // Draws the frame seen by `camera` (null: the sky colour only) into the current
+    // framebuffer of `screen` pixels; returns the draw calls made.
+    int draw(const Engine& engine, const Camera* camera, Vec2 screen, const Lighting& lighting);
+    std::int64_t lastInstances() const { return instances_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        float radius = 0;
+        std::uint64_t content = 0;
+        std::uint64_t lastUsed = 0;  // frame
+        bool alive = false;
+    };
+    struct Instance {
+        float model[16];
+        float color[4];
+        float shade[4];
+    };
+    struct FilterEntry {
+        std::uint32_t version;
+        int mesh;
+    };
+
+    int meshFor(const class MeshFilter& filter);
+    int upload(const MeshData& data, std::uint64_t content);
+    void sweepMeshes();
+    void buildEffects(const Engine& engine, const Camera& camera);
+
+    ShaderProgram meshProgram_, skyProgram_, effectProgram_;
+    std::vector<GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, int> byContent_;
+    std::unordered_map<std::uint64_t, FilterEntry> byFilter_;  // key: the filter's handle
+    std::vector<std::vector<Instance>> solid_, blended_;       // by mesh
+    GLuint instanceBuffer_ = 0, skyVao_ = 0, effectVao_ = 0, effectBuffer_ = 0;
+    std::vector<float> effectVertices_;  // x y z r g b a
+    std::uint64_t frame_ = 0;
+    std::int64_t instances_ = 0;
+};
+
+}  // namespace fr
