@@ -105,6 +105,7 @@ int screenshotRun(Engine& engine, const RunOptions& options, const std::string& 
         engine.frame(dt);
     }
     engine.removeModule(&renderer);
+    context.resolve();
     const Image image = readFramebuffer(context.width(), context.height());
     if (!writePng(options.screenshot, image)) {
         std::fprintf(stderr, "fieldrace: cannot write the screenshot %s\n", options.screenshot.c_str());

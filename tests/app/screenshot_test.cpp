@@ -1,0 +1,131 @@
+// Frames rendered offscreen by the runner (--screenshot), checked by pixel probes where the
+// scene puts sky, ground, objects and text rather than against a whole stored image.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "options.hpp"
+#include "runner.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    // Origin top left.
+    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    // Pixels inside [x0, x1) × [y0, y1) that pass the test.
+    int count(int x0, int y0, int x1, int y1, const std::function<bool(const unsigned char*)>& test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+struct ScreenshotTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("fieldrace-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    ScreenshotTest() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~ScreenshotTest() override { fs::remove_all(dir); }
+
+    // Runs the runner on `args` plus a data folder; the PNG it wrote.
+    Png shoot(std::vector<std::string> args) {
+        const std::string file = (dir / "shot.png").string();
+        args.insert(args.end(), {"--data-dir", (dir / "data").string(), "--screenshot", file});
+        std::string error;
+        auto options = fr::app::parseOptions(args, error);
+        EXPECT_TRUE(options) << error;
+        Png png;
+        if (!options) return png;
+        EXPECT_EQ(fr::app::run(*options), 0);
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &png.width, &png.height, &channels, 4);
+        EXPECT_NE(data, nullptr) << "no PNG at " << file;
+        if (data) {
+            png.rgba.assign(data, data + static_cast<std::size_t>(png.width) * png.height * 4);
+            stbi_image_free(data);
+        }
+        return png;
+    }
+};
+
+std::string probeScene() { return fr::app::defaultAssetsRoot() + "/../tests/app/scenes/render_probe.json"; }
+
+bool sky(const unsigned char* p) { return p[2] > 200 && p[2] > p[0] + 15 && p[1] > p[0]; }
+bool ground(const unsigned char* p) { return p[0] > 90 && p[0] < 170 && p[0] > p[1] + 25 && p[1] > p[2] + 20; }
+bool red(const unsigned char* p) { return p[0] > 140 && p[1] < 70 && p[2] < 90; }
+bool white(const unsigned char* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; }
+bool dark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
+
+TEST_F(ScreenshotTest, ProbeSceneShowsSkyGroundObjectAndText) {
+    const Png png = shoot({"--scene-file", probeScene(), "--at", "0.5"});
+    ASSERT_EQ(png.width, 540);
+    ASSERT_EQ(png.height, 960);
+    // The camera looks 15 degrees down: the horizon lies a quarter down the screen.
+    EXPECT_TRUE(sky(png.at(400, 20)));
+    EXPECT_TRUE(sky(png.at(270, 150)));
+    EXPECT_TRUE(ground(png.at(100, 700)));
+    EXPECT_TRUE(ground(png.at(500, 940)));
+    // The box straight ahead, at the middle of the screen.
+    EXPECT_TRUE(red(png.at(270, 470)));
+    // The money label (40, 40 … 540, 180 reference units at the top left: half that in
+    // pixels): bold white figures with a dark outline; nothing of the sort beside it.
+    EXPECT_GT(png.count(20, 20, 270, 90, white), 400);
+    EXPECT_GT(png.count(20, 20, 270, 90, dark), 200);
+    EXPECT_EQ(png.count(300, 20, 540, 90, white), 0);
+    // The world label over the box, and the disabled button's grey #9AA0A6.
+    EXPECT_GT(png.count(170, 230, 370, 330, white), 300);
+    const unsigned char* grey = png.at(270, 870);
+    EXPECT_NEAR(grey[0], 0x9A, 3);
+    EXPECT_NEAR(grey[1], 0xA0, 3);
+    EXPECT_NEAR(grey[2], 0xA6, 3);
+}
+
+TEST_F(ScreenshotTest, LayoutFollowsTheWindowShape) {
+    // A 9:21 phone: the same width, a taller canvas; the top label stays at the top.
+    const Png tall = shoot({"--scene-file", probeScene(), "--at", "0.5", "--window-size", "540x1260"});
+    ASSERT_EQ(tall.height, 1260);
+    EXPECT_GT(tall.count(20, 20, 270, 90, white), 400);
+    const unsigned char* grey = tall.at(270, 1170);
+    EXPECT_NEAR(grey[0], 0x9A, 3);
+    // A desktop window: wider than high; the canvas scales by the width.
+    const Png wide = shoot({"--scene-file", probeScene(), "--at", "0.5", "--window-size", "1280x720"});
+    ASSERT_EQ(wide.width, 1280);
+    EXPECT_TRUE(sky(wide.at(640, 10)));
+    EXPECT_TRUE(red(wide.at(640, 360)));
+}
+
+TEST_F(ScreenshotTest, ShippedDemoRenders) {
+    const Png png = shoot({"--at", "1"});
+    ASSERT_EQ(png.width, 540);
+    EXPECT_TRUE(ground(png.at(270, 700)));
+}
+
+TEST_F(ScreenshotTest, MissingFontIsAMessageNotACrash) {
+    // An assets folder without fonts: the scene loads, the renderer refuses to start.
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "scenes");
+    fs::copy_file(probeScene(), assets / "scenes" / "probe.json");
+    std::string error;
+    auto options = fr::app::parseOptions({"--assets", assets.string(), "--scene-file", (assets / "scenes" / "probe.json").string(),
+                                          "--data-dir", (dir / "data").string(), "--screenshot", (dir / "x.png").string()},
+                                         error);
+    ASSERT_TRUE(options) << error;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(fr::app::run(*options), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot read the font file"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+}  // namespace
