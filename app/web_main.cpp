@@ -12,7 +12,9 @@
 #include "platform/web/web_canvas.hpp"
 #include "platform/web/web_runner.hpp"
 #include "platform/web/web_settings.hpp"
-#include "web_sky.hpp"
+#include "field_tap.hpp"
+#include "platform/render/renderer.hpp"
+#include "web_input.hpp"
 
 namespace {
 
@@ -44,8 +46,13 @@ int main() {
 
     static fr::WebCanvas canvas("#canvas");
     canvas.fitToCssSize();
-    static fr::app::WebSky sky(canvas);
-    if (canvas.createContext(log)) engine.addModule(&sky);
+    engine.setScreenSize(fr::Vec2(canvas.width(), canvas.height()));
+    // The renderer draws over the page's WebGL 2 context; without fonts it says so and the
+    // game runs on, unseen.
+    static fr::Renderer renderer(engine);
+    if (canvas.createContext(log) && renderer.initialize("/fonts")) engine.addModule(&renderer);
+    static fr::app::FieldTap fieldTap(engine);
+    fr::app::listenToWebInput("#canvas", canvas, fieldTap);
 
     engine.setBuildList(fr::app::demoBuildList());
     if (!engine.loadSceneNow(0)) {
@@ -54,7 +61,10 @@ int main() {
     }
 
     static fr::WebRunner runner(engine);
-    runner.setBeforeFrame([] { canvas.fitToCssSize(); });
+    runner.setBeforeFrame([] {
+        canvas.fitToCssSize();
+        engine.setScreenSize(fr::Vec2(canvas.width(), canvas.height()));
+    });
     runner.addStateProvider("canvas", [] {
         return nlohmann::json{{"width", canvas.width()},       {"height", canvas.height()},
                               {"cssWidth", canvas.cssWidth()}, {"cssHeight", canvas.cssHeight()},
@@ -62,6 +72,10 @@ int main() {
     });
     runner.addStateProvider("culture", [] { return engine.culture().name; });
     runner.addStateProvider("fontBytes", [fontBytes] { return fontBytes; });
+    runner.addStateProvider("render", [] {
+        return nlohmann::json{{"drawCalls", renderer.stats().drawCalls}, {"meshInstances", renderer.stats().meshInstances},
+                              {"frames", renderer.stats().frames}};
+    });
     runner.run();
     return 0;
 }

@@ -6,7 +6,7 @@
 namespace fr {
 namespace {
 
-constexpr int kSegments = 20;
+constexpr int kSegments = 12;  // round shapes are low-poly: the look, and vertex work for thousands of plants
 
 struct Builder {
     MeshData mesh;
@@ -54,7 +54,7 @@ MeshData box() {
 
 MeshData sphere() {
     Builder b;
-    const int rings = 12;
+    const int rings = 7;
     for (int r = 0; r <= rings; ++r) {
         const float phi = kPi * static_cast<float>(r) / rings;  // 0 at the top
         for (int s = 0; s <= kSegments; ++s) {

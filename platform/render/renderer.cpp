@@ -1,6 +1,7 @@
 #include "platform/render/renderer.hpp"
 
-#include "platform/graphics/camera.hpp"
+#include <chrono>
+
 
 namespace fr {
 
@@ -13,14 +14,26 @@ bool Renderer::initialize(const std::string& fontFolder) {
     return true;
 }
 
+void Renderer::prepare() {
+    const Vec2 screen = engine_.screenSize();
+    scan_.scan(engine_);
+    world_.prepare(engine_, scan_, screen);
+    ui_.prepare(engine_, scan_, screen);
+}
+
 void Renderer::render() {
     if (!ready_) return;
     const Vec2 screen = engine_.screenSize();
     if (!(screen.x >= 1) || !(screen.y >= 1)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    const Camera* camera = Camera::main(engine_);
-    stats_.drawCalls = world_.draw(engine_, camera, screen, lighting_);
-    stats_.drawCalls += ui_.draw(engine_, camera, screen);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    prepare();
+    const auto prepared = Clock::now();
+    stats_.drawCalls = world_.submit(scan_.camera, screen, lighting_);
+    stats_.drawCalls += ui_.submit(screen);
+    stats_.prepareMicros = std::chrono::duration<double, std::micro>(prepared - start).count();
+    stats_.submitMicros = std::chrono::duration<double, std::micro>(Clock::now() - prepared).count();
     stats_.meshInstances = world_.lastInstances();
     stats_.uiQuads = ui_.lastQuads();
     ++stats_.frames;

@@ -10,6 +10,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/render/font_atlas.hpp"
+#include "platform/render/scene_scan.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/ui_pass.hpp"
 #include "platform/render/world_pass.hpp"
@@ -20,6 +21,8 @@ struct RenderStats {
     int drawCalls = 0;            // of the last frame
     std::int64_t meshInstances = 0;  // mesh copies drawn in the last frame
     std::size_t uiQuads = 0;
+    double prepareMicros = 0;  // CPU time of collecting and laying out the last frame
+    double submitMicros = 0;   // CPU time of its GL calls (with a software driver: its vertex work too)
     std::uint64_t frames = 0;
 };
 
@@ -35,11 +38,14 @@ public:
     void setFramebuffer(GLuint framebuffer) { framebuffer_ = framebuffer; }
     Lighting& lighting() { return lighting_; }
     void render() override;
+    // The CPU half of render(): finds and lays out what the frame shows, drawing nothing.
+    void prepare();
     const RenderStats& stats() const { return stats_; }
 
 private:
     Engine& engine_;
     FontAtlas font_;
+    SceneScan scan_;
     WorldPass world_;
     UiPass ui_;
     Lighting lighting_;

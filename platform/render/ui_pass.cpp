@@ -297,7 +297,8 @@ void UiPass::element(const SceneObject& object, const UiBox& rawBox, float unitP
     if (const auto* label = object.getComponent<Label>(); label && label->enabled()) text(object, *label, box, unitPixels, place);
 }
 
-int UiPass::draw(const Engine& engine, const Camera* camera, Vec2 screen) {
+void UiPass::prepare(const Engine& engine, const SceneScan& scan, Vec2 screen) {
+    const Camera* camera = scan.camera;
     vertices_.clear();
     sliderFills_.clear();
     sliderHandles_.clear();
@@ -310,8 +311,7 @@ int UiPass::draw(const Engine& engine, const Camera* camera, Vec2 screen) {
             Vec3 at;
         };
         std::vector<Panel> panels;
-        for (Canvas* canvas : engine.findComponents<Canvas>()) {
-            if (canvas->renderMode != CanvasMode::World || !canvas->enabled()) continue;
+        for (const Canvas* canvas : scan.worldCanvases) {
             const Vec3 p = camera->worldToScreenPoint(canvas->object().position(), screen);
             if (p.z <= camera->nearClipPlane) continue;
             panels.push_back(Panel{canvas, p});
@@ -348,6 +348,9 @@ int UiPass::draw(const Engine& engine, const Camera* camera, Vec2 screen) {
         places[o] = p;
         element(*o, box, unitPixels, p);
     }
+}
+
+int UiPass::submit(Vec2 screen) {
     if (vertices_.empty()) return 0;
     glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
     glDisable(GL_DEPTH_TEST);

@@ -19,6 +19,7 @@
 #include "platform/engine.hpp"
 #include "platform/render/font_atlas.hpp"
 #include "platform/render/gl.hpp"
+#include "platform/render/scene_scan.hpp"
 #include "platform/render/shader_program.hpp"
 #include "platform/ui/ui_rect.hpp"
 
@@ -35,8 +36,10 @@ public:
 
     // Uploads the font atlas; the atlas must stay alive while the pass is used.
     bool initialize(const FontAtlas& font, Log& log);
-    // Draws the UI of the engine's scene over the current framebuffer; returns draw calls.
-    int draw(const Engine& engine, const Camera* camera, Vec2 screen);
+    // Lays out the UI of the engine's scene into vertices (CPU only).
+    void prepare(const Engine& engine, const SceneScan& scan, Vec2 screen);
+    // Draws them over the current framebuffer; returns the draw calls made.
+    int submit(Vec2 screen);
     // The quads of the last frame (text glyphs included).
     std::size_t lastQuads() const { return vertices_.size() / 6; }
 

@@ -303,12 +303,12 @@ void WorldPass::sweepMeshes() {
         it = meshes_[static_cast<std::size_t>(it->second.mesh)].alive ? std::next(it) : byFilter_.erase(it);
 }
 
-void WorldPass::buildEffects(const Engine& engine, const Camera& camera) {
+void WorldPass::buildEffects(const Engine& engine, const SceneScan& scan) {
+    const Camera& camera = *scan.camera;
     effectVertices_.clear();
     const Quat cr = camera.object().rotation();
     const Vec3 camRight = cr * Vec3(1, 0, 0), camUp = cr * Vec3(0, 1, 0), eye = camera.object().position();
-    for (TrailRenderer* trail : engine.findComponents<TrailRenderer>()) {
-        if (!trail->enabled() || !trail->emitting) continue;
+    for (const TrailRenderer* trail : scan.trails) {
         const auto& pts = trail->points();
         if (pts.empty()) continue;
         std::vector<Vec3> p;
@@ -341,8 +341,7 @@ void WorldPass::buildEffects(const Engine& engine, const Camera& camera) {
             pushQuad(effectVertices_, p[i] - s0, p[i] + s0, p[i + 1] + s1, p[i + 1] - s1, colorAt(i), colorAt(i + 1));
         }
     }
-    for (ParticleSystem* ps : engine.findComponents<ParticleSystem>()) {
-        if (!ps->enabled() || !ps->isPlaying()) continue;
+    for (const ParticleSystem* ps : scan.particles) {
         const Vec3 origin = ps->object().position();
         const Quat rot = ps->object().rotation();
         const float life = std::max(ps->startLifetime, 1e-3f);
@@ -370,59 +369,23 @@ void WorldPass::buildEffects(const Engine& engine, const Camera& camera) {
     }
 }
 
-int WorldPass::draw(const Engine& engine, const Camera* camera, Vec2 screen, const Lighting& lighting) {
+void WorldPass::prepare(const Engine& engine, const SceneScan& scan, Vec2 screen) {
+    const Camera* camera = scan.camera;
     ++frame_;
     instances_ = 0;
-    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
-    const Color sky = camera ? camera->backgroundColor : Color{0.529f, 0.808f, 0.922f, 1};
-    glClearColor(lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera) {
-        glClearColor(sky.r, sky.g, sky.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        return 0;
-    }
-    int calls = 0;
+    for (auto& list : solid_) list.clear();
+    for (auto& list : blended_) list.clear();
+    effectVertices_.clear();
+    if (!camera) return;
     const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
-    const SceneObject& co = camera->object();
-    const Vec3 eye = co.position();
-    const Quat cr = co.rotation();
-
-    // The sky.
-    const float ty = std::tan(std::clamp(camera->fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(skyProgram_.id());
-    const Vec3 fwd = cr * Vec3(0, 0, 1), right = cr * Vec3(1, 0, 0), up = cr * Vec3(0, 1, 0);
-    glUniform3f(skyProgram_.uniform("u_forward"), fwd.x, fwd.y, fwd.z);
-    glUniform3f(skyProgram_.uniform("u_right"), right.x, right.y, right.z);
-    glUniform3f(skyProgram_.uniform("u_up"), up.x, up.y, up.z);
-    glUniform2f(skyProgram_.uniform("u_tan"), ty * aspect, ty);
-    glUniform3f(skyProgram_.uniform("u_top"), sky.r, sky.g, sky.b);
-    glUniform3f(skyProgram_.uniform("u_horizon"), lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++calls;
-
     // Collect the visible renderers by mesh.
     Plane planes[6];
     frustum(*camera, aspect, planes);
-    for (auto& list : solid_) list.clear();
-    for (auto& list : blended_) list.clear();
-    for (const auto& owned : engine.objects()) {
-        const SceneObject& o = *owned;
-        if (o.isTemplate() || !o.activeInHierarchy()) continue;
-        MeshRenderer* renderer = nullptr;
-        MeshFilter* filter = nullptr;
-        FeedbackPlayer* feedback = nullptr;
-        for (const auto& c : o.components()) {
-            Component* p = c.get();
-            if (auto* r = dynamic_cast<MeshRenderer*>(p)) renderer = r;
-            else if (auto* f = dynamic_cast<MeshFilter*>(p)) filter = f;
-            else if (auto* fb = dynamic_cast<FeedbackPlayer*>(p)) feedback = fb;
-        }
-        if (!renderer || !filter || !renderer->enabled()) continue;
+    for (const SceneScan::Drawn& d : scan.meshes) {
+        const SceneObject& o = *d.object;
+        const MeshRenderer* renderer = d.renderer;
+        const MeshFilter* filter = d.filter;
+        const FeedbackPlayer* feedback = d.feedback;
         const int id = meshFor(*filter);
         if (id < 0) continue;
         GpuMesh& mesh = meshes_[static_cast<std::size_t>(id)];
@@ -457,6 +420,42 @@ int WorldPass::draw(const Engine& engine, const Camera* camera, Vec2 screen, con
         mesh.lastUsed = frame_;
         (base.a < 0.999f ? blended_ : solid_)[static_cast<std::size_t>(id)].push_back(inst);
     }
+
+    buildEffects(engine, scan);
+}
+
+int WorldPass::submit(const Camera* camera, Vec2 screen, const Lighting& lighting) {
+    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+    const Color sky = camera ? camera->backgroundColor : Color{0.529f, 0.808f, 0.922f, 1};
+    glClearColor(lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) {
+        glClearColor(sky.r, sky.g, sky.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return 0;
+    }
+    int calls = 0;
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
+    const SceneObject& co = camera->object();
+    const Vec3 eye = co.position();
+    const Quat cr = co.rotation();
+
+    // The sky.
+    const float ty = std::tan(std::clamp(camera->fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram_.id());
+    const Vec3 fwd = cr * Vec3(0, 0, 1), right = cr * Vec3(1, 0, 0), up = cr * Vec3(0, 1, 0);
+    glUniform3f(skyProgram_.uniform("u_forward"), fwd.x, fwd.y, fwd.z);
+    glUniform3f(skyProgram_.uniform("u_right"), right.x, right.y, right.z);
+    glUniform3f(skyProgram_.uniform("u_up"), up.x, up.y, up.z);
+    glUniform2f(skyProgram_.uniform("u_tan"), ty * aspect, ty);
+    glUniform3f(skyProgram_.uniform("u_top"), sky.r, sky.g, sky.b);
+    glUniform3f(skyProgram_.uniform("u_horizon"), lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls;
 
     float vp[16];
     viewProjection(*camera, aspect, vp);
@@ -502,7 +501,6 @@ int WorldPass::draw(const Engine& engine, const Camera* camera, Vec2 screen, con
     glDepthMask(GL_FALSE);
     drawBatches(blended_);
 
-    buildEffects(engine, *camera);
     if (!effectVertices_.empty()) {
         glUseProgram(effectProgram_.id());
         glUniformMatrix4fv(effectProgram_.uniform("u_viewProjection"), 1, GL_FALSE, vp);

@@ -20,6 +20,7 @@
 #include "platform/engine.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/mesh_data.hpp"
+#include "platform/render/scene_scan.hpp"
 #include "platform/render/shader_program.hpp"
 
 namespace fr {
@@ -44,9 +45,11 @@ public:
     WorldPass& operator=(const WorldPass&) = delete;
 
     bool initialize(Log& log);
-    // Draws the frame seen by `camera` (null: the sky colour only) into the current
+    // Collects what `camera` sees (CPU only): the instance lists and the effect vertices.
+    void prepare(const Engine& engine, const SceneScan& scan, Vec2 screen);
+    // Draws what prepare() collected (null camera: the sky colour only) into the current
     // framebuffer of `screen` pixels; returns the draw calls made.
-    int draw(const Engine& engine, const Camera* camera, Vec2 screen, const Lighting& lighting);
+    int submit(const Camera* camera, Vec2 screen, const Lighting& lighting);
     std::int64_t lastInstances() const { return instances_; }
 
 private:
@@ -71,7 +74,7 @@ private:
     int meshFor(const class MeshFilter& filter);
     int upload(const MeshData& data, std::uint64_t content);
     void sweepMeshes();
-    void buildEffects(const Engine& engine, const Camera& camera);
+    void buildEffects(const Engine& engine, const SceneScan& scan);
 
     ShaderProgram meshProgram_, skyProgram_, effectProgram_;
     std::vector<GpuMesh> meshes_;

@@ -72,8 +72,9 @@ const screenshotColours = (page, png) => page.evaluate(async (base64) => {
   const colours = new Set();
   for (let i = 0; i < pixels.length; i += 4 * 97) colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
   const centre = 4 * (Math.floor(image.height / 2) * image.width + Math.floor(image.width / 2));
+  const top = 4 * (Math.floor(image.height * 0.01) * image.width + Math.floor(image.width / 2));
   return { width: image.width, height: image.height, centre: [pixels[centre], pixels[centre + 1], pixels[centre + 2]],
-           colours: colours.size };
+           top: [pixels[top], pixels[top + 1], pixels[top + 2]], colours: colours.size };
 }, png.toString('base64'));
 
 async function main() {
@@ -105,14 +106,16 @@ async function main() {
     const firstFrameMs = await page.evaluate(() => Module.firstFrameAt);
     let state = await stateOf(page);
 
-    // 1. The first frame draws the sky on a canvas of the device's pixels.
+    // 1. The first frame draws the scene on a canvas of the device's pixels: sky at the top,
+    // the field, the ball and the title: not one flat colour.
     const c = state.canvas;
     const shot = await screenshotColours(page, await page.screenshot());
-    const sky = [0x87, 0xce, 0xeb];
-    const skyShown = shot.centre.every((v, i) => Math.abs(v - sky[i]) <= 2);
+    const skyShown = shot.top[2] >= 200 && shot.top[2] > shot.top[0] + 10;
+    const drawn = state.render && state.render.frames >= 1 && state.render.drawCalls >= 3;
     check('first frame', c.webgl2 && c.width === Math.round(c.cssWidth * 2) && c.height === Math.round(c.cssHeight * 2) &&
-          c.cssWidth === 390 && c.cssHeight === 844 && skyShown,
-          `canvas ${c.width}x${c.height} for ${c.cssWidth}x${c.cssHeight} CSS pixels, centre rgb(${shot.centre}), ` +
+          c.cssWidth === 390 && c.cssHeight === 844 && skyShown && shot.colours > 8 && drawn,
+          `canvas ${c.width}x${c.height} for ${c.cssWidth}x${c.cssHeight} CSS pixels, top rgb(${shot.top}), ` +
+          `centre rgb(${shot.centre}), ${shot.colours} colours, ${state.render ? state.render.drawCalls : 0} draw calls, ` +
           `${firstFrameMs.toFixed(0)} ms after navigation`);
 
     // 2. The state JSON, read at the first frame: the demo's first scene (it moves on to its

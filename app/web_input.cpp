@@ -1,0 +1,105 @@
+#include "web_input.hpp"
+
+#include <emscripten/html5.h>
+
+#include <cstring>
+
+#include "platform/web/web_canvas.hpp"
+
+namespace fr::app {
+namespace {
+
+struct Listener {
+    WebCanvas* canvas = nullptr;
+    FieldTap* tap = nullptr;
+    long finger = -1;  // the touch that is the pointer, -1 for none
+    bool mouseHeld = false;
+};
+Listener listener;
+
+Vec2 toPixels(double cssX, double cssY) {
+    const WebCanvas& c = *listener.canvas;
+    const double sx = c.cssWidth() > 0 ? c.width() / c.cssWidth() : 1, sy = c.cssHeight() > 0 ? c.height() / c.cssHeight() : 1;
+    return Vec2(static_cast<float>(cssX * sx), static_cast<float>(c.height() - cssY * sy));
+}
+
+void send(InputEvent::Type type, Vec2 at) { (*listener.tap)(InputEvent{type, Key::None, at, 0, ""}); }
+
+EM_BOOL onMouse(int kind, const EmscriptenMouseEvent* e, void*) {
+    if (e->button != 0) return EM_FALSE;
+    const Vec2 at = toPixels(e->targetX, e->targetY);
+    if (kind == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        listener.mouseHeld = true;
+        send(InputEvent::Type::PointerDown, at);
+    } else if (kind == EMSCRIPTEN_EVENT_MOUSEUP && listener.mouseHeld) {
+        listener.mouseHeld = false;
+        send(InputEvent::Type::PointerUp, at);
+    } else if (kind == EMSCRIPTEN_EVENT_MOUSEMOVE && listener.mouseHeld) {
+        send(InputEvent::Type::PointerMove, at);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL onTouch(int kind, const EmscriptenTouchEvent* e, void*) {
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const Vec2 at = toPixels(t.targetX, t.targetY);
+        if (kind == EMSCRIPTEN_EVENT_TOUCHSTART && listener.finger < 0) {
+            listener.finger = t.identifier;
+            send(InputEvent::Type::PointerDown, at);
+        } else if (t.identifier == listener.finger) {
+            if (kind == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                send(InputEvent::Type::PointerMove, at);
+            } else if (kind == EMSCRIPTEN_EVENT_TOUCHEND || kind == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                listener.finger = -1;
+                send(InputEvent::Type::PointerUp, at);
+            }
+        }
+    }
+    return EM_TRUE;
+}
+
+Key keyOf(const EmscriptenKeyboardEvent* e) {
+    const char* k = e->key;
+    if (std::strlen(k) == 1) {
+        char c = k[0];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return static_cast<Key>(c);
+        return Key::None;
+    }
+    const struct {
+        const char* name;
+        Key key;
+    } named[] = {{"Escape", Key::Escape}, {"Enter", Key::Enter}, {"Tab", Key::Tab}, {"Backspace", Key::Backspace},
+                 {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up}, {"ArrowDown", Key::Down}};
+    for (const auto& n : named)
+        if (std::strcmp(k, n.name) == 0) return n.key;
+    return Key::None;
+}
+
+EM_BOOL onKey(int kind, const EmscriptenKeyboardEvent* e, void*) {
+    const Key key = keyOf(e);
+    if (key == Key::None || e->repeat) return EM_FALSE;
+    (*listener.tap)(InputEvent{kind == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, key, Vec2(0), 0, ""});
+    return EM_TRUE;
+}
+
+}  // namespace
+
+void listenToWebInput(const char* selector, WebCanvas& canvas, FieldTap& tap) {
+    listener.canvas = &canvas;
+    listener.tap = &tap;
+    emscripten_set_mousedown_callback(selector, nullptr, EM_TRUE, onMouse);
+    // Releases and drags outside the canvas still end or move the press.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);
+    emscripten_set_touchstart_callback(selector, nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(selector, nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(selector, nullptr, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(selector, nullptr, EM_TRUE, onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
+}
+
+}  // namespace fr::app
