@@ -56,13 +56,24 @@ void PhysicsSystem::objectMoved(SceneObject& object) {
     }
 }
 
+void PhysicsSystem::queueRefresh(Collider& collider) {
+    collider.refreshQueued_ = true;
+    if (collider.moveQueued_) return;
+    collider.moveQueued_ = true;
+    moved_.push_back(collider.handle());
+}
+
 void PhysicsSystem::flushMoves() {
-    // Pushing a pose never moves an object, so the list does not grow while it is read.
-    for (RawHandle h : moved_) {
-        Component* c = detail::lookupComponent(h);
+    for (std::size_t i = 0; i < moved_.size(); ++i) {
+        Component* c = detail::lookupComponent(moved_[i]);
         if (auto* collider = dynamic_cast<Collider*>(c)) {
             collider->moveQueued_ = false;
-            if (collider->inWorld_) collider->pushPose();
+            if (!collider->inWorld_) continue;
+            if (collider->refreshQueued_) {
+                collider->refreshQueued_ = false;
+                collider->refresh();
+            }
+            collider->pushPose();
         } else if (auto* agent = dynamic_cast<NavMeshAgent*>(c)) {
             agent->moveQueued_ = false;
             agent->pushPose();

@@ -75,7 +75,7 @@ private:
     friend class Rigidbody;
     friend class NavMeshAgent;
 
-    void queueMove(Collider& collider);
+    void queueRefresh(Collider& collider);
     void addBody(Collider& collider);
     void addAgent(NavMeshAgent& agent);
     // Pushes the poses of the colliders whose objects moved since the last flush.

@@ -37,6 +37,12 @@ void CharacterController::joinWorld() {
     id_ = controller_->collider();
 }
 
+void CharacterController::refresh() {
+    if (!controller_ || !inWorld_) return;
+    leaveWorld();
+    joinWorld();
+}
+
 void CharacterController::leaveWorld() {
     controller_.reset();
     id_ = {};

@@ -39,6 +39,8 @@ public:
     Vec3 velocity() const;
 
     physics::Shape shape() const override { return physics::Shape::capsule(center, radius, height, 1); }
+    // Makes the capsule anew from the fields, where the object stands.
+    void refresh() override;
     static void describe(TypeBuilder<CharacterController>& t);
 
 protected:

@@ -32,6 +32,7 @@ void Collider::onEnable() {
     object().setNotifiesMoves(true);
     joinWorld();
     inWorld_ = true;
+    system().queueRefresh(*this);
 }
 
 void Collider::onDisable() {

@@ -24,8 +24,10 @@ public:
 
     // The shape in the object's local space, from this component's fields.
     virtual physics::Shape shape() const = 0;
-    // Applies changes of center, size or trigger flag made after the collider joined the world.
-    void refresh();
+    // Applies changes of center, size or trigger flag made after the collider joined the world
+    // (done by itself at the first step after each enable, so fields set right after
+    // addComponent count).
+    virtual void refresh();
     // The world collider (null before the first enable and after a scene unload).
     physics::ColliderId id() const { return id_; }
     // True while the collider takes part in the world (enabled, object active).
@@ -60,6 +62,7 @@ private:
     friend class PhysicsSystem;
     friend class Rigidbody;
     bool moveQueued_ = false;
+    bool refreshQueued_ = false;
 };
 
 // The 64 bits a world collider's userValue holds: its component's handle.
