@@ -52,6 +52,7 @@ void Collider::joinWorld() {
         if (Rigidbody* body = attachedRigidbody()) {
             def.hasBody = true;
             def.body = body->def();
+            body->gaveBody_ = true;
         }
         id_ = world.createCollider(def);
         if (def.hasBody) system().addBody(*this);

@@ -17,7 +17,7 @@ FR_DEFINE_COMPONENT(Rigidbody)
 Rigidbody::~Rigidbody() {
     // The world keeps a body once given; without its Rigidbody the collider stands still.
     // (When the whole object goes, its collider goes with it.)
-    if (object().destroyPending()) return;
+    if (!gaveBody_ || object().destroyPending()) return;
     physics::ColliderId id = bodyId();
     if (!id) return;
     physics::PhysicsWorld& world = engine().physics().world();
@@ -41,6 +41,7 @@ void Rigidbody::onEnable() {
     physics::PhysicsWorld& world = engine().physics().world();
     if (world.hasBody(c->id()) || !world.isAlive(c->id())) return;
     world.addBody(c->id(), def());
+    gaveBody_ = true;
     engine().physics().addBody(*c);
 }
 

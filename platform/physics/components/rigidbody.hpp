@@ -35,6 +35,7 @@ public:
 
 private:
     friend class PhysicsSystem;
+    friend class Collider;
     // The collider's world id while it carries this body.
     physics::ColliderId bodyId() const;
 
@@ -42,6 +43,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     Vec3 stepStartVelocity_{0, 0, 0};  // before the last step, for collision events
+    bool gaveBody_ = false;            // a collider took this body (the component is attached)
 };
 
 }  // namespace fr
