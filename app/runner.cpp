@@ -97,6 +97,7 @@ int run(const RunOptions& options) {
         std::fprintf(stderr, "fieldrace: cannot use the data folder %s: %s\n", dataDir.c_str(), fault.c_str());
         return 2;
     }
+    log.openFile((std::filesystem::path(dataDir) / "fieldrace.log").string());  // bounded: 4 MiB, then rotated
     engine.setSettings(std::make_unique<SettingsStore>(std::make_unique<FileSettingsBackend>(dataDir, &log), &log));
     engine.setAnalytics(std::make_unique<TracedAnalytics>(
         std::make_unique<FileAnalytics>(dataDir, log, [&engine] { return engine.time().time; }), engine.trace()));
