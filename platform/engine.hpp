@@ -181,6 +181,11 @@ private:
     void unloadScene();
     bool switchScene(int index);
     void broadcast(std::uint32_t bit, const std::function<void(Component&)>& call);
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    SceneObject* copyLive(const SceneObject& original, const Pose* pose, SceneObject* parent);
     SceneObject* copyTree(const SceneObject& original, SceneObject* parent, std::vector<std::pair<RawHandle, RawHandle>>& objects,
                           std::vector<std::pair<RawHandle, RawHandle>>& components, bool root);
 
