@@ -59,6 +59,7 @@ void PhysicsWorld::markMoved(std::uint32_t index) {
 
 void PhysicsWorld::dropFromQueryGrid(std::uint32_t index) {
     std::uint8_t& snap = snap_[index];
+    if (snap & kSnapIn) queryGrid_.drop(queryLocal_[index]);
     snap &= std::uint8_t(~kSnapIn);
     if (!(snap & kSnapLoose)) {
         snap |= kSnapLoose;
@@ -576,6 +577,7 @@ std::uint32_t PhysicsWorld::nextQueryStamp() {
 // colliders have grown too many. False when queries should walk the hash grid instead.
 bool PhysicsWorld::prepareQueries() {
     syncGrid();
+    if (slots_.size() > QueryGrid::kMaxItems) return false;
     if (!queryGridBuilt_ || loose_.size() > rebuildAt_) rebuildQueryGrid();
     return loose_.size() <= kLooseCap;
 }
@@ -603,11 +605,12 @@ void PhysicsWorld::rebuildQueryGrid() {
             padded.lo[k] = b.lo[k] - QueryGrid::padOf(b.lo[k]);
             padded.hi[k] = b.hi[k] + QueryGrid::padOf(b.hi[k]);
         }
-        entryScratch_.push_back({padded, i, slots_[i].layer, std::uint8_t(slots_[i].trigger), 0});
+        entryScratch_.push_back({padded, i, slots_[i].layer, slots_[i].trigger});
         snap_[i] |= kSnapIn;
     }
     const float cellSize[3] = {grid_.cellSize(0), grid_.cellSize(1), grid_.cellSize(2)};
-    queryGrid_.build(entryScratch_, cellSize);
+    queryLocal_.resize(slots_.size());
+    queryGrid_.build(entryScratch_, cellSize, queryLocal_);
     rebuildAt_ = 64 + entryScratch_.size() / 8 + 2 * loose_.size();
     queryGridBuilt_ = true;
 }
@@ -633,10 +636,11 @@ void PhysicsWorld::forEachNear(const Aabb& box, F&& f) {
         };
         for (std::uint32_t c : grid_.large()) near(c);
         for (std::uint32_t c : loose_) near(c);
-        queryGrid_.forEachInBox(box, [&](const QueryGrid::Entry* e, const QueryGrid::Entry* end) {
+        queryGrid_.forEachInBox(box, [&](const QueryGrid::Packed* e, const QueryGrid::Packed* end) {
             for (; e != end; ++e) {
-                const std::uint32_t c = e->item;
-                if (!aabbOverlap(e->box, box) || mailbox_[c] == stamp || !(snap_[c] & kSnapIn)) continue;
+                if ((e->flags() & QueryGrid::kDropped) || !aabbOverlap(queryGrid_.boxOf(*e), box)) continue;
+                const std::uint32_t c = e->item();
+                if (mailbox_[c] == stamp) continue;
                 mailbox_[c] = stamp;
                 f(c);
             }
@@ -718,12 +722,15 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (fast) {
         for (std::uint32_t c : loose_)
             if (hot_[c].flags & kInGrid) testOne(c);
-        auto visitEntries = [&](const QueryGrid::Entry* e, const QueryGrid::Entry* end) {
+        const std::uint32_t skip = QueryGrid::kDropped | (hitTriggers ? 0 : QueryGrid::kTrigger);
+        auto visitEntries = [&](const QueryGrid::Packed* e, const QueryGrid::Packed* end) {
             for (; e != end; ++e) {
-                const std::uint32_t c = e->item;
-                if (!((layerMask >> e->layer) & 1u) || (e->trigger && !hitTriggers) ||
-                    !mayHit(e->box, std::min(maxDistance, bestT)) || mailbox_[c] == stamp || !(snap_[c] & kSnapIn))
+                // The box test is cheaper than the stamp, which only the few that pass need.
+                if ((e->flags() & skip) || !((layerMask >> e->layer()) & 1u) ||
+                    !mayHit(queryGrid_.boxOf(*e), std::min(maxDistance, bestT)))
                     continue;
+                const std::uint32_t c = e->item();
+                if (mailbox_[c] == stamp) continue;
                 mailbox_[c] = stamp;
                 exact(c);  // listed and unchanged since: alive, enabled and valid
             }

@@ -273,6 +273,7 @@ private:
     std::vector<std::uint32_t> loose_;
     std::vector<std::uint32_t> looseScratch_;
     std::vector<QueryGrid::Entry> entryScratch_;
+    std::vector<std::uint32_t> queryLocal_;  // by slot: its place in the query grid, while kSnapIn
     std::size_t rebuildAt_ = 0;
     bool queryGridBuilt_ = false;
     std::vector<std::uint32_t> freeSlots_;

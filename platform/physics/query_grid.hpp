@@ -17,27 +17,50 @@ public:
     struct Entry {
         Aabb box;  // the item's box, padded by padOf so that box tests never reject a true hit
         std::uint32_t item;
-        std::uint8_t layer;    // copied from the item for the layer mask, with
-        std::uint8_t trigger;  // its trigger flag, so that most entries are passed over here
-        std::uint16_t unused;  // keeps two entries to a 64-byte line
+        std::uint8_t layer;
+        bool trigger;
     };
+    // An entry as stored, a copy in every cell it meets: its box in steps of about 1/65000 of
+    // the grid's box, rounded outwards by a step more, and the item with its layer and flags,
+    // so that 16 bytes hold what a query checks before it looks at the item.
+    struct Packed {
+        std::uint16_t lo[3], hi[3];
+        std::uint32_t word;  // item << 7 | layer << 2 | flags
+        std::uint32_t item() const { return word >> 7; }
+        std::uint32_t layer() const { return (word >> 2) & 31u; }
+        std::uint32_t flags() const { return word & 3u; }
+    };
+    static constexpr std::uint32_t kTrigger = 1, kDropped = 2;
+    static constexpr std::uint32_t kMaxItems = 1u << 25;
 
-    // Replaces the contents with `entries` (their boxes padded by the caller). Cells start at
-    // `cellSize` on each axis and are doubled until there are at most about four per entry.
-    void build(const std::vector<Entry>& entries, const float cellSize[3]);
+    // Replaces the contents with `entries` (their boxes padded by the caller, items below
+    // kMaxItems). Cells start at `cellSize` on each axis and are doubled until there are at
+    // most about four per entry. `localOf[item]` receives each item's place, for drop.
+    void build(const std::vector<Entry>& entries, const float cellSize[3], std::vector<std::uint32_t>& localOf);
     void clear();
-    bool empty() const { return entries_.empty(); }
-    std::size_t size() const { return itemCount_; }
+    bool empty() const { return packed_.empty(); }
+    std::size_t size() const { return packed_.size(); }
+    // Marks an entry as gone (its item changed) in every cell; queries pass over it from then on.
+    void drop(std::uint32_t local);
+    // The box of an entry, at least as large as the one it was built from.
+    Aabb boxOf(const Packed& p) const {
+        Aabb b;
+        for (int i = 0; i < 3; ++i) {
+            b.lo[i] = bounds_.lo[i] + float(p.lo[i]) * step_[i];
+            b.hi[i] = bounds_.lo[i] + float(p.hi[i]) * step_[i];
+        }
+        return b;
+    }
 
     // The pad that build's callers add on each side of a box coordinate: covers the rounding
     // difference between the padded slab test and the exact shape tests.
     static float padOf(float x) { return 1e-4f * (1.0f + (x < 0 ? -x : x)); }
 
-    // Calls f(begin, end) for the entries of every cell that `box` meets; an item that spans
-    // several cells comes once per cell.
+    // Calls f(begin, end) with the entries listed in every cell that `box` meets; an
+    // entry that spans several cells comes once per cell.
     template <class F>
     void forEachInBox(const Aabb& box, F&& f) const {
-        if (entries_.empty() || !aabbOverlap(box, bounds_)) return;
+        if (packed_.empty() || !aabbOverlap(box, bounds_)) return;
         std::int32_t lo[3], hi[3];
         for (int i = 0; i < 3; ++i) {
             lo[i] = cellOf(i, box.lo[i] - hair(i, box.lo[i]));
@@ -46,8 +69,8 @@ public:
         for (std::int32_t x = lo[0]; x <= hi[0]; ++x)
             for (std::int32_t y = lo[1]; y <= hi[1]; ++y) {
                 std::size_t row = (std::size_t(x) * std::size_t(dims_[1]) + std::size_t(y)) * std::size_t(dims_[2]);
-                const Entry* first = entries_.data() + offsets_[row + std::size_t(lo[2])];
-                const Entry* last = entries_.data() + offsets_[row + std::size_t(hi[2]) + 1];
+                const Packed* first = lists_.data() + offsets_[row + std::size_t(lo[2])];
+                const Packed* last = lists_.data() + offsets_[row + std::size_t(hi[2]) + 1];
                 if (first != last) f(first, last);  // the cells of a row are adjacent: one run
             }
     }
@@ -56,12 +79,12 @@ public:
     // ray's own points could exceed the hair cells are widened by.
     bool walkable(Vec3 origin) const;
     // Walks the cells the ray origin + dir × t, t in [0, maxT], passes through, nearest first,
-    // calling f(begin, end) for each that has entries; stops once `stopAt` (read after every
-    // cell) lies before the far side of the cell just visited. `inverse` is 1 / dir per axis
-    // (0 where dir is 0). The ray must be walkable.
+    // calling f(begin, end) with the entries of each that has any; stops once
+    // `stopAt` (read after every cell) lies before the far side of the cell just visited.
+    // `inverse` is 1 / dir per axis (0 where dir is 0). The ray must be walkable.
     template <class F>
     void walkRay(Vec3 origin, Vec3 dir, const float inverse[3], float maxT, const float& stopAt, F&& f) const {
-        if (entries_.empty()) return;
+        if (packed_.empty()) return;
         float t0 = 0, t1 = maxT;
         for (int i = 0; i < 3; ++i) {
             float lo = bounds_.lo[i] - size_[i], hi = bounds_.hi[i] + size_[i];
@@ -92,7 +115,7 @@ public:
             std::size_t c = (std::size_t(cell[0]) * std::size_t(dims_[1]) + std::size_t(cell[1])) * std::size_t(dims_[2]) +
                             std::size_t(cell[2]);
             std::uint32_t a = offsets_[c], b = offsets_[c + 1];
-            if (a != b) f(entries_.data() + a, entries_.data() + b);
+            if (a != b) f(lists_.data() + a, lists_.data() + b);
             int axis = tMax[0] <= tMax[1] ? (tMax[0] <= tMax[2] ? 0 : 2) : (tMax[1] <= tMax[2] ? 1 : 2);
             float exitT = tMax[axis];
             if (stopAt < exitT || exitT > t1) return;
@@ -106,16 +129,24 @@ private:
     // Cells are widened by this on each side, so that a ray or box on a cell wall, or off it
     // by rounding, still meets the entries on both sides.
     float hair(int axis, float x) const { return size_[axis] * 1e-3f + (x < 0 ? -x : x) * 1e-5f; }
-    std::int32_t cellOf(int axis, float x) const;
+    std::int32_t cellOf(int axis, float x) const {
+        float c = (x - origin_[axis]) * inverse_[axis];
+        if (!(c > 0)) return 0;
+        if (c >= float(dims_[axis])) return dims_[axis] - 1;
+        std::int32_t i = std::int32_t(c);
+        return i < dims_[axis] ? i : dims_[axis] - 1;
+    }
 
     Aabb bounds_{};
+    float step_[3] = {0, 0, 0};  // the packed boxes' unit
     float origin_[3] = {0, 0, 0};
     float size_[3] = {1, 1, 1};
     float inverse_[3] = {1, 1, 1};
     std::int32_t dims_[3] = {0, 0, 0};
-    std::vector<std::uint32_t> offsets_;  // cell c's entries are [offsets_[c], offsets_[c + 1])
-    std::vector<Entry> entries_;
-    std::size_t itemCount_ = 0;
+    std::vector<std::uint32_t> offsets_;  // cell c lists lists_[offsets_[c] … offsets_[c + 1])
+    std::vector<Packed> lists_;           // the cells' entries
+    std::vector<Packed> packed_;          // by local index, in the order of each entry's first cell
+    std::vector<std::uint32_t> fill_;     // build's scratch
 };
 
 }  // namespace fr::physics
