@@ -321,29 +321,40 @@ void PhysicsWorld::syncOne(std::uint32_t index) {
     if ((h.flags & kInGrid) && (!wanted || !(range == s.range))) {
         grid_.remove(index, s.range);
         h.flags &= std::uint8_t(~kInGrid);
+        cellCache_[index].usable = false;  // its cells may be emptied and taken over now
     }
     if (wanted && !(h.flags & kInGrid)) {
-        grid_.insert(index, range);
-        s.range = range;
+        s.range = range;  // listed by insertOne, once every removal of the batch is done
         s.keepKnown = false;
-        h.flags |= kInGrid;
-        for (int i = 0; i < 3; ++i) h.rangeLo[i] = range.lo[i];
-        if (!haveBounds_) {
-            bounds_ = s.world.aabb;
-            haveBounds_ = true;
-        } else {
-            bounds_.lo = glm::min(bounds_.lo, s.world.aabb.lo);
-            bounds_.hi = glm::max(bounds_.hi, s.world.aabb.hi);
-        }
     }
     if (wanted) h.aabb = s.world.aabb;
     refreshFlags(index);
 }
 
+void PhysicsWorld::insertOne(std::uint32_t index) {
+    Slot& s = slots_[index];
+    Hot& h = hot_[index];
+    if ((h.flags & kInGrid) || !s.alive || !s.enabled || !s.valid) return;
+    grid_.insert(index, s.range);
+    h.flags |= kInGrid;
+    for (int i = 0; i < 3; ++i) h.rangeLo[i] = s.range.lo[i];
+    if (!haveBounds_) {
+        bounds_ = s.world.aabb;
+        haveBounds_ = true;
+    } else {
+        bounds_.lo = glm::min(bounds_.lo, s.world.aabb.lo);
+        bounds_.hi = glm::max(bounds_.hi, s.world.aabb.hi);
+    }
+}
+
+// All removals first, then all insertions: a block laid again empties its old cells before
+// the new ones are made, so that these take over the emptied ones and nothing is allocated.
 void PhysicsWorld::syncGrid() {
     if (staleCount_ == 0) return;
     for (std::uint32_t i : stepMoved_) syncOne(i);
     for (std::uint32_t i : moved_) syncOne(i);
+    for (std::uint32_t i : stepMoved_) insertOne(i);
+    for (std::uint32_t i : moved_) insertOne(i);
 }
 
 void PhysicsWorld::integrate(float dt) {

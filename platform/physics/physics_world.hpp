@@ -237,6 +237,7 @@ private:
     void refreshFlags(std::uint32_t index);
     void syncGrid();
     void syncOne(std::uint32_t index);
+    void insertOne(std::uint32_t index);
     void integrate(float dt);
     void findPairs();
     void testPair(std::uint32_t q, std::uint32_t c);
