@@ -30,6 +30,8 @@ void GameManager::awake() {
 }
 
 void GameManager::start() {
+    // A second manager's object lives on until the end of the frame: it reports nothing.
+    if (Instance.get() != this) return;
     engine().social().initialize();
     engine().analytics().initialize();
     getScene();
