@@ -60,8 +60,8 @@ void GameManager::WinPhase() {
 
 Sequence GameManager::winScreenAfterDelay() {
     co_await waitSeconds(winDelay);
-    engine().analytics().progressionEvent(ProgressionStatus::Complete,
-                                          "Complete Level" + sceneText(engine(), keys::read(engine().settings(), keys::CurrentScene)));
+    const std::int32_t scene = keys::read(engine().settings(), keys::CurrentScene);
+    engine().analytics().progressionEvent(ProgressionStatus::Complete, "Complete Level" + sceneText(engine(), scene));
     if (SceneObject* screen = uiWin.get()) screen->setActive(true);
 }
 
