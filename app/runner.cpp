@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "demo.hpp"
+#include "core/level_flow_components.hpp"
 #include "demo_components.hpp"
 #include "platform/components.hpp"
 #include "platform/scene_file/build_list.hpp"
@@ -82,6 +83,7 @@ void registerAllTypes() {
     TypeRegistry& registry = TypeRegistry::global();
     registerPlatformComponents(registry);
     registerDemoComponents(registry);
+    registerLevelFlowComponents(registry);
 }
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
