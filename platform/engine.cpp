@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/physics/physics_system.hpp"
+
 namespace fr {
 namespace {
 
@@ -42,7 +44,10 @@ Engine::Engine(EngineConfig config)
       analytics_(std::make_unique<RecordingAnalytics>()),
       social_(std::make_unique<CountingSocialSdk>()),
       culture_(defaultCulture()),
-      random_(config.seed) {}
+      random_(config.seed),
+      physics_(std::make_unique<PhysicsSystem>(*this)) {
+    addModule(physics_.get());
+}
 
 Engine::~Engine() {
     // Tear the scene down with its destroy callbacks, then the services.
