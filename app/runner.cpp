@@ -13,7 +13,12 @@
 #include "demo.hpp"
 #include "core/level_flow_components.hpp"
 #include "demo_components.hpp"
+#include "core/core_components.hpp"
 #include "platform/components.hpp"
+#include "platform/physics/physics_components.hpp"
+#include "race/race_components.hpp"
+#include "rivals/rivals_components.hpp"
+#include "scenery/scenery_components.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
 #include "script.hpp"
@@ -82,8 +87,13 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
 void registerAllTypes() {
     TypeRegistry& registry = TypeRegistry::global();
     registerPlatformComponents(registry);
+    registerPhysicsComponents(registry);
     registerDemoComponents(registry);
+    registerCoreComponents(registry);
     registerLevelFlowComponents(registry);
+    registerRaceComponents(registry);
+    registerRivalsComponents(registry);
+    registerSceneryComponents(registry);
 }
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
