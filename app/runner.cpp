@@ -10,22 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "demo.hpp"
-#include "core/level_flow_components.hpp"
-#include "demo_components.hpp"
 #include "core/core_components.hpp"
+#include "core/level_flow_components.hpp"
+#include "demo.hpp"
+#include "demo_components.hpp"
 #include "platform/components.hpp"
-#include "platform/physics/physics_components.hpp"
-#include "race/race_components.hpp"
-#include "rivals/rivals_components.hpp"
-#include "scenery/scenery_components.hpp"
-#include "platform/scene_file/build_list.hpp"
-#include "platform/scene_file/scene_loader.hpp"
-#include "script.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/app_signals.hpp"
+#include "platform/physics/physics_components.hpp"
+#include "platform/scene_file/build_list.hpp"
+#include "platform/scene_file/scene_loader.hpp"
+#include "race/race_components.hpp"
+#include "rivals/rivals_components.hpp"
+#include "scenery/scenery_components.hpp"
+#include "script.hpp"
 
 namespace fr::app {
 namespace {
