@@ -12,21 +12,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/core_components.hpp"
+#include "core/level_flow_components.hpp"
 #include "demo.hpp"
 #include "demo_components.hpp"
+#include "field_tap.hpp"
 #include "platform/components.hpp"
-#include "platform/scene_file/build_list.hpp"
-#include "platform/scene_file/scene_loader.hpp"
-#include "script.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
+#include "platform/desktop/window.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/app_signals.hpp"
 #include "platform/headless/egl_context.hpp"
-#include "platform/desktop/window.hpp"
+#include "platform/physics/physics_components.hpp"
 #include "platform/render/frame_capture.hpp"
 #include "platform/render/renderer.hpp"
-#include "field_tap.hpp"
+#include "platform/scene_file/build_list.hpp"
+#include "platform/scene_file/scene_loader.hpp"
+#include "race/race_components.hpp"
+#include "rivals/rivals_components.hpp"
+#include "scenery/scenery_components.hpp"
+#include "script.hpp"
 
 namespace fr::app {
 namespace {
@@ -122,7 +128,13 @@ int screenshotRun(Engine& engine, const RunOptions& options, const std::string& 
 void registerAllTypes() {
     TypeRegistry& registry = TypeRegistry::global();
     registerPlatformComponents(registry);
+    registerPhysicsComponents(registry);
     registerDemoComponents(registry);
+    registerCoreComponents(registry);
+    registerLevelFlowComponents(registry);
+    registerRaceComponents(registry);
+    registerRivalsComponents(registry);
+    registerSceneryComponents(registry);
 }
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
@@ -138,6 +150,7 @@ int run(const RunOptions& options) {
         std::fprintf(stderr, "fieldrace: cannot use the data folder %s: %s\n", dataDir.c_str(), fault.c_str());
         return 2;
     }
+    log.openFile((std::filesystem::path(dataDir) / "fieldrace.log").string());  // bounded: 4 MiB, then rotated
     engine.setSettings(std::make_unique<SettingsStore>(std::make_unique<FileSettingsBackend>(dataDir, &log), &log));
     engine.setAnalytics(std::make_unique<TracedAnalytics>(
         std::make_unique<FileAnalytics>(dataDir, log, [&engine] { return engine.time().time; }), engine.trace()));

@@ -3,6 +3,7 @@
 // falls back to. Components read and write progress through these, never through bare
 // strings. docs/STORED_PROGRESS.md lists who reads and writes each key and when.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,18 +77,30 @@ inline constexpr IntKey TutComplete{"TutComplete", 0};
 inline constexpr IntKey CurrentPlug{"CurrentPlug", 0};
 inline constexpr IntKeyFamily Pipes{"Pipes", 0};  // + cable level
 
+// The silo yard holds at most this many silos; "SilosCount" reads within it, in the race
+// scene and in the store scene alike.
+inline constexpr std::int32_t kSiloYardCapacity = 16;
+
 // Reads with the key's own default or another one the reader gives.
 inline std::int32_t read(const SettingsStore& s, IntKey k) { return s.getInt(k.name, k.fallback); }
 inline std::int32_t read(const SettingsStore& s, IntKey k, std::int32_t fallback) { return s.getInt(k.name, fallback); }
-inline float read(const SettingsStore& s, FloatKey k) { return s.getFloat(k.name, k.fallback); }
+// A float that is not finite (a hand-edited or damaged store) reads as absent.
+inline float read(const SettingsStore& s, FloatKey k) {
+    const float v = s.getFloat(k.name, k.fallback);
+    return std::isfinite(v) ? v : k.fallback;
+}
 inline std::string read(const SettingsStore& s, TextKey k, std::string_view fallback) {
     return s.getString(k.name, fallback);
 }
 inline void write(SettingsStore& s, IntKey k, std::int32_t v) { s.setInt(k.name, v); }
 inline void write(SettingsStore& s, FloatKey k, float v) { s.setFloat(k.name, v); }
 inline void write(SettingsStore& s, TextKey k, std::string_view v) { s.setString(k.name, v); }
+inline std::int32_t read(const SettingsStore& s, const IntKeyFamily& k, std::int64_t i) { return s.getInt(k.at(i), k.fallback); }
+inline void write(SettingsStore& s, const IntKeyFamily& k, std::int64_t i, std::int32_t v) { s.setInt(k.at(i), v); }
+inline void erase(SettingsStore& s, const IntKeyFamily& k, std::int64_t i) { s.deleteKey(k.at(i)); }
 inline bool has(const SettingsStore& s, IntKey k) { return s.hasKey(k.name); }
 inline void erase(SettingsStore& s, IntKey k) { s.deleteKey(k.name); }
 inline void erase(SettingsStore& s, FloatKey k) { s.deleteKey(k.name); }
+inline void erase(SettingsStore& s, TextKey k) { s.deleteKey(k.name); }
 
 }  // namespace fr::keys

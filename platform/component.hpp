@@ -61,6 +61,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // True once destroy was asked for (the destruction itself waits for the end of the frame).
+    bool destroyPending() const { return destroyPending_; }
 
     template <class T>
     T* getComponent() const;

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/physics/physics_system.hpp"
+
 namespace fr {
 namespace {
 
@@ -42,7 +44,10 @@ Engine::Engine(EngineConfig config)
       analytics_(std::make_unique<RecordingAnalytics>()),
       social_(std::make_unique<CountingSocialSdk>()),
       culture_(defaultCulture()),
-      random_(config.seed) {}
+      random_(config.seed),
+      physics_(std::make_unique<PhysicsSystem>(*this)) {
+    addModule(physics_.get());
+}
 
 Engine::~Engine() {
     // Tear the scene down with its destroy callbacks, then the services.
@@ -282,26 +287,15 @@ SceneObject* Engine::copyTree(const SceneObject& original, SceneObject* parent,
 }
 
 SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* parent) {
-    std::vector<std::pair<RawHandle, RawHandle>> objects, components;
-    beginDeferredWakes();
-    SceneObject* copy = copyTree(original, nullptr, objects, components, true);
-    RemapVisitor remap(objects, components);
-    for (const auto& [from, to] : components) {
-        Component* c = detail::lookupComponent(to);
-        if (c->type().hasRefs) c->type().visitRefs(dynamic_cast<void*>(c), remap);
-    }
-    if (parent) copy->setParent(parent, false);
-    // The copy becomes live: activity, then the wakes of its components in order.
-    std::vector<SceneObject*> changed;
-    bool parentActive = copy->parent_ ? copy->parent_->activeInHierarchy_ : true;
-    copy->setActiveInHierarchy(parentActive && copy->activeSelf_, changed);
-    for (SceneObject* object : changed)
-        for (const auto& c : object->components_) deferred_.push_back(c->handle_);
-    endDeferredWakes();
-    return copy;
+    return copyLive(original, nullptr, parent);
 }
 
 SceneObject* Engine::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+    const Pose pose{position, rotation};
+    return copyLive(original, &pose, parent);
+}
+
+SceneObject* Engine::copyLive(const SceneObject& original, const Pose* pose, SceneObject* parent) {
     std::vector<std::pair<RawHandle, RawHandle>> objects, components;
     beginDeferredWakes();
     SceneObject* copy = copyTree(original, nullptr, objects, components, true);
@@ -310,10 +304,14 @@ SceneObject* Engine::instantiate(const SceneObject& original, Vec3 position, Qua
         Component* c = detail::lookupComponent(to);
         if (c->type().hasRefs) c->type().visitRefs(dynamic_cast<void*>(c), remap);
     }
-    copy->localPosition_ = position;
-    copy->localRotation_ = normalized(rotation);
-    copy->markWorldDirty();
-    if (parent) copy->setParent(parent, true);
+    if (pose) {
+        // Placed in world space, then parented keeping the world place.
+        copy->localPosition_ = pose->position;
+        copy->localRotation_ = normalized(pose->rotation);
+        copy->markWorldDirty();
+    }
+    if (parent) copy->setParent(parent, pose != nullptr);
+    // The copy becomes live: activity, then the wakes of its components in order.
     std::vector<SceneObject*> changed;
     bool parentActive = copy->parent_ ? copy->parent_->activeInHierarchy_ : true;
     copy->setActiveInHierarchy(parentActive && copy->activeSelf_, changed);

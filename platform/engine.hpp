@@ -36,6 +36,7 @@ struct Time {
 };
 
 class Engine;
+class PhysicsSystem;
 
 // A scene of the build list. `build` creates the scene's objects (by code or from a file)
 // and returns false, having logged why, if it cannot.
@@ -87,6 +88,7 @@ public:
     Random& random() { return random_; }
     Trace& trace() { return trace_; }
     Input& input() { return input_; }
+    PhysicsSystem& physics() { return *physics_; }  // platform/physics/physics_system.hpp
     const Time& time() const { return time_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -179,6 +181,11 @@ private:
     void unloadScene();
     bool switchScene(int index);
     void broadcast(std::uint32_t bit, const std::function<void(Component&)>& call);
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    SceneObject* copyLive(const SceneObject& original, const Pose* pose, SceneObject* parent);
     SceneObject* copyTree(const SceneObject& original, SceneObject* parent, std::vector<std::pair<RawHandle, RawHandle>>& objects,
                           std::vector<std::pair<RawHandle, RawHandle>>& components, bool root);
 
@@ -194,6 +201,7 @@ private:
     Time time_;
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1080, 1920};
+    std::unique_ptr<PhysicsSystem> physics_;  // outlives the objects (torn down in ~Engine)
 
     std::int64_t timeMicros_ = 0;
     std::int64_t fixedAccumulatorMicros_ = 0;

@@ -16,7 +16,10 @@ SceneObject::~SceneObject() {
     HandleTable::global().remove(handle_);
 }
 
-void SceneObject::setLayer(int layer) { layer_ = clampLowerFirst(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+    layer_ = clampLowerFirst(layer, 0, 31);
+    if (hasColliders_) engine_->objectMoved(*this);  // colliders take their layer from the object
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;

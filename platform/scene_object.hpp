@@ -39,6 +39,9 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);  // 0 … 31; others are clamped
+    // Moves of this object or an ancestor, and layer changes, are reported to the engine's
+    // modules (objects with colliders).
+    void setNotifiesMoves(bool on) { hasColliders_ = on; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -120,8 +120,9 @@ struct ValueTraits<Handle<T>, std::enable_if_t<!std::is_same_v<T, SceneObject>>>
     static void visitRefs(Handle<T>& value, RefVisitor& visitor) { visitor.component(value.raw()); }
 };
 
+// Lists: references visited item by item; lists of hooks bind each entry with its index.
 template <class T>
-struct ValueTraits<std::vector<T>, std::enable_if_t<!HasBindHooks<T>::value>> {
+struct ListTraits {
     static constexpr ValueKind kind = ValueKind::List;
     static constexpr bool hasRefs = ValueTraits<T>::hasRefs;
     static std::string typeName() { return "list of " + ValueTraits<T>::typeName(); }
@@ -130,16 +131,10 @@ struct ValueTraits<std::vector<T>, std::enable_if_t<!HasBindHooks<T>::value>> {
             for (T& item : value) ValueTraits<T>::visitRefs(item, visitor);
     }
 };
-// Lists of hooks bind each entry with its index.
 template <class T>
-struct ValueTraits<std::vector<T>, std::enable_if_t<HasBindHooks<T>::value>> {
-    static constexpr ValueKind kind = ValueKind::List;
-    static constexpr bool hasRefs = ValueTraits<T>::hasRefs;
-    static std::string typeName() { return "list of " + ValueTraits<T>::typeName(); }
-    static void visitRefs(std::vector<T>& value, RefVisitor& visitor) {
-        if constexpr (ValueTraits<T>::hasRefs)
-            for (T& item : value) ValueTraits<T>::visitRefs(item, visitor);
-    }
+struct ValueTraits<std::vector<T>, std::enable_if_t<!HasBindHooks<T>::value>> : ListTraits<T> {};
+template <class T>
+struct ValueTraits<std::vector<T>, std::enable_if_t<HasBindHooks<T>::value>> : ListTraits<T> {
     static void bindHooks(std::vector<T>& value, Component& owner, const std::string& field, int) {
         for (std::size_t i = 0; i < value.size(); ++i) ValueTraits<T>::bindHooks(value[i], owner, field, static_cast<int>(i));
     }

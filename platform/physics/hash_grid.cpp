@@ -63,15 +63,16 @@ void HashGrid::insert(std::uint32_t item, const CellRange& range) {
     for (std::int32_t x = range.lo[0]; x <= range.hi[0]; ++x)
         for (std::int32_t y = range.lo[1]; y <= range.hi[1]; ++y)
             for (std::int32_t z = range.lo[2]; z <= range.hi[2]; ++z) {
-                bool inserted = false;
-                std::uint32_t next = freeCells_.empty() ? std::uint32_t(cells_.size()) : freeCells_.back();
-                std::uint32_t index = map_.insert(key(x, y, z), next, inserted);
-                if (inserted) {
-                    if (freeCells_.empty()) cells_.emplace_back();
-                    else freeCells_.pop_back();
-                    ++epoch_;
-                } else if (cells_[index].empty()) {
-                    --emptyCells_;
+                const std::uint64_t k = key(x, y, z);
+                std::uint32_t* found = map_.find(k);
+                std::uint32_t index;
+                if (found) {
+                    index = *found;
+                    if (cells_[index].empty()) --emptyCells_;
+                } else {
+                    index = takeCell();
+                    bool inserted = false;
+                    map_.insert(k, index, inserted);
                 }
                 cells_[index].push_back(item);
             }
@@ -98,9 +99,34 @@ void HashGrid::remove(std::uint32_t item, const CellRange& range) {
                     *it = items.back();
                     items.pop_back();
                 }
-                if (items.empty()) ++emptyCells_;
+                if (items.empty()) {
+                    ++emptyCells_;
+                    emptied_.push_back(k);
+                }
             }
     if (emptyCells_ > 64 && emptyCells_ * 2 > map_.size()) sweep();
+}
+
+std::uint32_t HashGrid::takeCell() {
+    // A cell emptied a moment ago (a block laid again ahead) gives up its storage, capacity
+    // and all: no item lists it, so no one holds its index.
+    while (!emptied_.empty()) {
+        std::uint64_t k = emptied_.back();
+        emptied_.pop_back();
+        std::uint32_t* index = map_.find(k);
+        if (!index || !cells_[*index].empty()) continue;  // freed or filled again since
+        std::uint32_t taken = *index;
+        map_.erase(k);
+        --emptyCells_;
+        return taken;
+    }
+    if (!freeCells_.empty()) {
+        std::uint32_t taken = freeCells_.back();
+        freeCells_.pop_back();
+        return taken;
+    }
+    cells_.emplace_back();
+    return std::uint32_t(cells_.size() - 1);
 }
 
 void HashGrid::sweep() {
@@ -115,6 +141,7 @@ void HashGrid::sweep() {
         map_.erase(k);
     }
     emptyCells_ = 0;
+    emptied_.clear();
     ++epoch_;
 }
 

@@ -64,14 +64,16 @@ public:
         const std::uint32_t* index = const_cast<U64Map&>(map_).find(cellKey);
         return index ? &cells_[*index] : nullptr;
     }
-    // A cell's storage index, or kNoCell. Indices stay good while epoch() is unchanged.
+    // A cell's storage index, or kNoCell. Indices of cells that hold items stay good while
+    // epoch() is unchanged; kNoCell may be outdated by any insertion.
     std::uint32_t cellIndex(std::uint64_t cellKey) const {
         const std::uint32_t* index = const_cast<U64Map&>(map_).find(cellKey);
         return index ? *index : kNoCell;
     }
     const std::vector<std::uint32_t>& items(std::uint32_t cellIndex) const { return cells_[cellIndex]; }
-    // Grows whenever a cell is created or freed. Emptied cells are kept (a collider moving on
-    // re-lists itself in the cell it left a moment ago) and swept once they outnumber the rest.
+    // Grows whenever cells are freed (indices of live cells never change otherwise). Emptied
+    // cells are kept (a collider moving on re-lists itself in the cell it left a moment ago),
+    // taken over by the next new cells, and swept once they outnumber the rest.
     std::uint32_t epoch() const { return epoch_; }
     const std::vector<std::uint32_t>& large() const { return large_; }
     // Cells with a map entry, some of them possibly empty.
@@ -94,10 +96,12 @@ private:
     U64Map map_;
     std::vector<std::vector<std::uint32_t>> cells_;
     std::vector<std::uint32_t> freeCells_;
+    std::vector<std::uint64_t> emptied_;  // keys of cells emptied since, some filled again
     std::vector<std::uint32_t> large_;
     std::size_t emptyCells_ = 0;
     std::uint32_t epoch_ = 0;
     void sweep();
+    std::uint32_t takeCell();
 };
 
 }  // namespace fr::physics

@@ -53,6 +53,18 @@ void PhysicsWorld::markMoved(std::uint32_t index) {
         h.pending = stepIndex_ + 1;
         moved_.push_back(index);
     }
+    if (snap_[index] & kSnapIn) snap_[index] |= kSnapMover;
+    dropFromQueryGrid(index);
+}
+
+void PhysicsWorld::dropFromQueryGrid(std::uint32_t index) {
+    std::uint8_t& snap = snap_[index];
+    if (snap & kSnapIn) queryGrid_.drop(queryLocal_[index]);
+    snap &= std::uint8_t(~kSnapIn);
+    if (!(snap & kSnapLoose)) {
+        snap |= kSnapLoose;
+        loose_.push_back(index);
+    }
 }
 
 void PhysicsWorld::leaveSilently(std::uint32_t index) { ++slots_[index].life; }
@@ -78,7 +90,9 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
         hot_.emplace_back();
         cellCache_.emplace_back();
         mailbox_.push_back(0);
+        snap_.push_back(0);
     }
+    snap_[index] &= kSnapLoose;  // a reused slot may still be listed as loose
     Slot& s = slots_[index];
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
     s.alive = true;
@@ -186,6 +200,7 @@ void PhysicsWorld::setLayer(ColliderId id, int layer) {
         if (log_) log_->write("physics: layer " + std::to_string(layer) + " is not 0 to 31; layer 0 is used");
         layer = 0;
     }
+    if (s->layer != layer) dropFromQueryGrid(id.index);  // the query grid keeps a copy
     s->layer = std::uint8_t(layer);
 }
 
@@ -306,29 +321,40 @@ void PhysicsWorld::syncOne(std::uint32_t index) {
     if ((h.flags & kInGrid) && (!wanted || !(range == s.range))) {
         grid_.remove(index, s.range);
         h.flags &= std::uint8_t(~kInGrid);
+        cellCache_[index].usable = false;  // its cells may be emptied and taken over now
     }
     if (wanted && !(h.flags & kInGrid)) {
-        grid_.insert(index, range);
-        s.range = range;
+        s.range = range;  // listed by insertOne, once every removal of the batch is done
         s.keepKnown = false;
-        h.flags |= kInGrid;
-        for (int i = 0; i < 3; ++i) h.rangeLo[i] = range.lo[i];
-        if (!haveBounds_) {
-            bounds_ = s.world.aabb;
-            haveBounds_ = true;
-        } else {
-            bounds_.lo = glm::min(bounds_.lo, s.world.aabb.lo);
-            bounds_.hi = glm::max(bounds_.hi, s.world.aabb.hi);
-        }
     }
     if (wanted) h.aabb = s.world.aabb;
     refreshFlags(index);
 }
 
+void PhysicsWorld::insertOne(std::uint32_t index) {
+    Slot& s = slots_[index];
+    Hot& h = hot_[index];
+    if ((h.flags & kInGrid) || !s.alive || !s.enabled || !s.valid) return;
+    grid_.insert(index, s.range);
+    h.flags |= kInGrid;
+    for (int i = 0; i < 3; ++i) h.rangeLo[i] = s.range.lo[i];
+    if (!haveBounds_) {
+        bounds_ = s.world.aabb;
+        haveBounds_ = true;
+    } else {
+        bounds_.lo = glm::min(bounds_.lo, s.world.aabb.lo);
+        bounds_.hi = glm::max(bounds_.hi, s.world.aabb.hi);
+    }
+}
+
+// All removals first, then all insertions: a block laid again empties its old cells before
+// the new ones are made, so that these take over the emptied ones and nothing is allocated.
 void PhysicsWorld::syncGrid() {
     if (staleCount_ == 0) return;
     for (std::uint32_t i : stepMoved_) syncOne(i);
     for (std::uint32_t i : moved_) syncOne(i);
+    for (std::uint32_t i : stepMoved_) insertOne(i);
+    for (std::uint32_t i : moved_) insertOne(i);
 }
 
 void PhysicsWorld::integrate(float dt) {
@@ -550,14 +576,62 @@ bool PhysicsWorld::passes(std::uint32_t index, std::uint32_t layerMask, bool hit
     return s.alive && s.enabled && s.valid && ((layerMask >> s.layer) & 1u) && (hitTriggers || !s.trigger);
 }
 
-// Calls f(index) once for every listed collider whose cells meet `box`.
-template <class F>
-void PhysicsWorld::forEachNear(const Aabb& box, F&& f) {
+std::uint32_t PhysicsWorld::nextQueryStamp() {
     if (++queryStamp_ == 0) {
         std::fill(mailbox_.begin(), mailbox_.end(), 0);
         queryStamp_ = 1;
     }
-    const std::uint32_t stamp = queryStamp_;
+    return queryStamp_;
+}
+
+// Takes in the moves since the last step and builds the query grid again when the loose
+// colliders have grown too many. False when queries should walk the hash grid instead.
+bool PhysicsWorld::prepareQueries() {
+    syncGrid();
+    if (slots_.size() > QueryGrid::kMaxItems) return false;
+    if (!queryGridBuilt_ || loose_.size() > rebuildAt_) rebuildQueryGrid();
+    return loose_.size() <= kLooseCap;
+}
+
+void PhysicsWorld::rebuildQueryGrid() {
+    // Colliders that moved out of the last grid and are still moving stay loose: listing them
+    // would only drop them again at their next move.
+    looseScratch_.clear();
+    for (std::uint32_t i : loose_) {
+        const Hot& h = hot_[i];
+        bool moving = h.pending == stepIndex_ + 1 || h.movedIn + 2 >= stepIndex_;
+        if ((h.flags & kInGrid) && (snap_[i] & kSnapMover) && moving && !HashGrid::isLarge(slots_[i].range))
+            looseScratch_.push_back(i);
+        else
+            snap_[i] &= std::uint8_t(~kSnapLoose);
+    }
+    loose_.swap(looseScratch_);
+    entryScratch_.clear();
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        snap_[i] &= std::uint8_t(~kSnapIn);
+        if (!(hot_[i].flags & kInGrid) || (snap_[i] & kSnapLoose) || HashGrid::isLarge(slots_[i].range)) continue;
+        const Aabb& b = hot_[i].aabb;
+        Aabb padded;
+        for (int k = 0; k < 3; ++k) {
+            padded.lo[k] = b.lo[k] - QueryGrid::padOf(b.lo[k]);
+            padded.hi[k] = b.hi[k] + QueryGrid::padOf(b.hi[k]);
+        }
+        entryScratch_.push_back({padded, i, slots_[i].layer, slots_[i].trigger});
+        snap_[i] |= kSnapIn;
+    }
+    const float cellSize[3] = {grid_.cellSize(0), grid_.cellSize(1), grid_.cellSize(2)};
+    queryLocal_.resize(slots_.size());
+    queryGrid_.build(entryScratch_, cellSize, queryLocal_);
+    rebuildAt_ = 64 + entryScratch_.size() / 8 + 2 * loose_.size();
+    queryGridBuilt_ = true;
+}
+
+// Calls f(index) once for every listed collider whose box may meet `box` (and for no
+// collider whose box does not meet the cells `box` touches).
+template <class F>
+void PhysicsWorld::forEachNear(const Aabb& box, F&& f) {
+    const bool fast = prepareQueries();
+    const std::uint32_t stamp = nextQueryStamp();
     auto visit = [&](const std::vector<std::uint32_t>& items) {
         for (std::uint32_t c : items) {
             if (mailbox_[c] == stamp) continue;
@@ -565,6 +639,25 @@ void PhysicsWorld::forEachNear(const Aabb& box, F&& f) {
             f(c);
         }
     };
+    if (fast) {
+        auto near = [&](std::uint32_t c) {
+            if (!(hot_[c].flags & kInGrid) || !aabbOverlap(hot_[c].aabb, box) || mailbox_[c] == stamp) return;
+            mailbox_[c] = stamp;
+            f(c);
+        };
+        for (std::uint32_t c : grid_.large()) near(c);
+        for (std::uint32_t c : loose_) near(c);
+        queryGrid_.forEachInBox(box, [&](const QueryGrid::Packed* e, const QueryGrid::Packed* end) {
+            for (; e != end; ++e) {
+                if ((e->flags() & QueryGrid::kDropped) || !aabbOverlap(queryGrid_.boxOf(*e), box)) continue;
+                const std::uint32_t c = e->item();
+                if (mailbox_[c] == stamp) continue;
+                mailbox_[c] = stamp;
+                f(c);
+            }
+        });
+        return;
+    }
     CellRange r = grid_.rangeOf(box);
     if (HashGrid::cellCount(r) > std::int64_t(grid_.occupiedCells())) {
         grid_.forEachCell([&](std::uint64_t key, const std::vector<std::uint32_t>& items) {
@@ -587,113 +680,143 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
                                                 std::uint32_t layerMask, bool hitTriggers) {
     Vec3 dir = normalizedOrZero(direction);
     if (!finite(origin) || dir == Vec3(0) || !(maxDistance >= 0)) return std::nullopt;
-    syncGrid();
-    if (++queryStamp_ == 0) {
-        std::fill(mailbox_.begin(), mailbox_.end(), 0);
-        queryStamp_ = 1;
-    }
-    const std::uint32_t stamp = queryStamp_;
-    float bestT = INFINITY;
+    const bool fast = prepareQueries();
+    const std::uint32_t stamp = nextQueryStamp();
+    float bestT = INFINITY;  // stays INFINITY until a hit: the walks stop early on it
     std::uint32_t best = 0;
-    bool found = false;
     Vec3 bestNormal(0);
-    // A padded box test first: it is a few times cheaper than the exact test and never rejects
-    // what the exact test would hit (the pad covers their different rounding).
     float inverse[3];
     for (int i = 0; i < 3; ++i) inverse[i] = dir[i] != 0 ? 1.0f / dir[i] : 0.0f;
-    auto mayHit = [&](const Aabb& b) {
-        float enter = 0, exit = maxDistance;
+    // A slab test against a padded box first: a few times cheaper than the exact test, and it
+    // never rejects what the exact test would hit within `limit` (the pad and the tolerance
+    // cover their different rounding).
+    auto mayHit = [&](const Aabb& padded, float limit) {
+        float enter = 0, exit = limit;
         for (int i = 0; i < 3; ++i) {
-            float lo = b.lo[i] - 1e-4f * (1.0f + std::fabs(b.lo[i]));
-            float hi = b.hi[i] + 1e-4f * (1.0f + std::fabs(b.hi[i]));
             if (dir[i] == 0) {
-                if (origin[i] < lo || origin[i] > hi) return false;
+                if (origin[i] < padded.lo[i] || origin[i] > padded.hi[i]) return false;
                 continue;
             }
-            float ta = (lo - origin[i]) * inverse[i], tb = (hi - origin[i]) * inverse[i];
+            float ta = (padded.lo[i] - origin[i]) * inverse[i], tb = (padded.hi[i] - origin[i]) * inverse[i];
             if (ta > tb) std::swap(ta, tb);
             enter = std::max(enter, ta);
             exit = std::min(exit, tb);
         }
         return enter <= exit * (1.0f + 1e-5f) + 1e-5f;
     };
-    auto test = [&](const std::vector<std::uint32_t>& items) {
-        for (std::uint32_t c : items) {
-            if (mailbox_[c] == stamp) continue;
-            mailbox_[c] = stamp;
-            if (!mayHit(hot_[c].aabb) || !passes(c, layerMask, hitTriggers)) continue;
-            float t;
-            Vec3 n;
-            if (!raycastShape(slots_[c].world, origin, dir, maxDistance, t, n)) continue;
-            if (!found || t < bestT || (t == bestT && slots_[c].serial < slots_[best].serial)) {
-                found = true;
-                bestT = t;
-                best = c;
-                bestNormal = n;
-            }
+    auto exact = [&](std::uint32_t c) {
+        float limit = std::min(maxDistance, bestT);
+        float t;
+        Vec3 n;
+        if (!raycastShape(slots_[c].world, origin, dir, limit, t, n)) return;
+        if (t < bestT || (t == bestT && slots_[c].serial < slots_[best].serial)) {
+            bestT = t;
+            best = c;
+            bestNormal = n;
         }
     };
-    test(grid_.large());
-    // Clip the ray to the box around everything ever listed, then walk its cells in order.
-    float t0 = 0, t1 = maxDistance;
-    bool inside = haveBounds_;
-    for (int i = 0; i < 3 && inside; ++i) {
-        float lo = bounds_.lo[i] - grid_.cellSize(i), hi = bounds_.hi[i] + grid_.cellSize(i);
-        if (dir[i] == 0) {
-            if (origin[i] < lo || origin[i] > hi) inside = false;
-            continue;
-        }
-        float ta = (lo - origin[i]) / dir[i], tb = (hi - origin[i]) / dir[i];
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) inside = false;
-    }
-    if (inside) {
-        Vec3 start = origin + dir * t0, end = origin + dir * t1;
-        std::int32_t cell[3], last[3];
-        std::int64_t along = 1;
-        bool clamped = false;
+    auto testOne = [&](std::uint32_t c) {
+        if (mailbox_[c] == stamp) return;
+        mailbox_[c] = stamp;
+        const Aabb& b = hot_[c].aabb;
+        Aabb padded;
         for (int i = 0; i < 3; ++i) {
-            cell[i] = grid_.cellCoord(i, start[i]);
-            last[i] = grid_.cellCoord(i, end[i]);
-            along += std::abs(std::int64_t(last[i]) - cell[i]);
-            clamped = clamped || std::abs(cell[i]) >= HashGrid::kLimit || std::abs(last[i]) >= HashGrid::kLimit;
+            padded.lo[i] = b.lo[i] - QueryGrid::padOf(b.lo[i]);
+            padded.hi[i] = b.hi[i] + QueryGrid::padOf(b.hi[i]);
         }
-        if (clamped || along > std::int64_t(grid_.occupiedCells())) {
-            grid_.forEachCell([&](std::uint64_t, const std::vector<std::uint32_t>& items) { test(items); });
+        if (mayHit(padded, std::min(maxDistance, bestT)) && passes(c, layerMask, hitTriggers)) exact(c);
+    };
+    auto test = [&](const std::vector<std::uint32_t>& items) {
+        for (std::uint32_t c : items) testOne(c);
+    };
+    test(grid_.large());
+    if (fast) {
+        for (std::uint32_t c : loose_)
+            if (hot_[c].flags & kInGrid) testOne(c);
+        const std::uint32_t skip = QueryGrid::kDropped | (hitTriggers ? 0 : QueryGrid::kTrigger);
+        auto visitEntries = [&](const QueryGrid::Packed* e, const QueryGrid::Packed* end) {
+            for (; e != end; ++e) {
+                // The box test is cheaper than the stamp, which only the few that pass need.
+                if ((e->flags() & skip) || !((layerMask >> e->layer()) & 1u) ||
+                    !mayHit(queryGrid_.boxOf(*e), std::min(maxDistance, bestT)))
+                    continue;
+                const std::uint32_t c = e->item();
+                if (mailbox_[c] == stamp) continue;
+                mailbox_[c] = stamp;
+                exact(c);  // listed and unchanged since: alive, enabled and valid
+            }
+        };
+        if (queryGrid_.walkable(origin)) {
+            queryGrid_.walkRay(origin, dir, inverse, maxDistance, bestT, visitEntries);
         } else {
-            float tMax[3], tDelta[3];
-            std::int32_t stepDir[3];
+            // Far from the grid the walk could lose a grazing hit to rounding: look in every cell
+            // of the box around the ray instead (clipped to the grid's box).
+            Vec3 end = origin + dir * std::min(maxDistance, 1e30f);
+            Aabb around{glm::min(origin, end), glm::max(origin, end)};
+            queryGrid_.forEachInBox(around, visitEntries);
+        }
+    } else {
+        // Clip the ray to the box around everything ever listed, then walk its hash-grid cells.
+        float t0 = 0, t1 = maxDistance;
+        bool inside = haveBounds_;
+        for (int i = 0; i < 3 && inside; ++i) {
+            float lo = bounds_.lo[i] - grid_.cellSize(i), hi = bounds_.hi[i] + grid_.cellSize(i);
+            if (dir[i] == 0) {
+                if (origin[i] < lo || origin[i] > hi) inside = false;
+                continue;
+            }
+            float ta = (lo - origin[i]) / dir[i], tb = (hi - origin[i]) / dir[i];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) inside = false;
+        }
+        if (inside) {
+            Vec3 start = origin + dir * t0, end = origin + dir * t1;
+            std::int32_t cell[3], last[3];
+            std::int64_t along = 1;
+            bool clamped = false;
             for (int i = 0; i < 3; ++i) {
-                const float size = grid_.cellSize(i);
-                if (dir[i] > 0) {
-                    stepDir[i] = 1;
-                    tMax[i] = (grid_.cellStart(i, cell[i] + 1) - origin[i]) / dir[i];
-                    tDelta[i] = size / dir[i];
-                } else if (dir[i] < 0) {
-                    stepDir[i] = -1;
-                    tMax[i] = (grid_.cellStart(i, cell[i]) - origin[i]) / dir[i];
-                    tDelta[i] = -size / dir[i];
-                } else {
-                    stepDir[i] = 0;
-                    tMax[i] = INFINITY;
-                    tDelta[i] = INFINITY;
+                cell[i] = grid_.cellCoord(i, start[i]);
+                last[i] = grid_.cellCoord(i, end[i]);
+                along += std::abs(std::int64_t(last[i]) - cell[i]);
+                clamped = clamped || std::abs(cell[i]) >= HashGrid::kLimit || std::abs(last[i]) >= HashGrid::kLimit;
+            }
+            if (clamped || along > std::int64_t(grid_.occupiedCells())) {
+                grid_.forEachCell([&](std::uint64_t, const std::vector<std::uint32_t>& items) { test(items); });
+            } else {
+                float tMax[3], tDelta[3];
+                std::int32_t stepDir[3];
+                for (int i = 0; i < 3; ++i) {
+                    const float size = grid_.cellSize(i);
+                    if (dir[i] > 0) {
+                        stepDir[i] = 1;
+                        tMax[i] = (grid_.cellStart(i, cell[i] + 1) - origin[i]) / dir[i];
+                        tDelta[i] = size / dir[i];
+                    } else if (dir[i] < 0) {
+                        stepDir[i] = -1;
+                        tMax[i] = (grid_.cellStart(i, cell[i]) - origin[i]) / dir[i];
+                        tDelta[i] = -size / dir[i];
+                    } else {
+                        stepDir[i] = 0;
+                        tMax[i] = INFINITY;
+                        tDelta[i] = INFINITY;
+                    }
+                }
+                for (std::int64_t guard = 2 * along + 8; guard > 0; --guard) {
+                    if (const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(cell[0], cell[1], cell[2])))
+                        test(*items);
+                    int axis = tMax[0] <= tMax[1] ? (tMax[0] <= tMax[2] ? 0 : 2) : (tMax[1] <= tMax[2] ? 1 : 2);
+                    float exitT = tMax[axis];
+                    if (bestT < exitT) break;
+                    if (exitT > t1) break;
+                    cell[axis] += stepDir[axis];
+                    tMax[axis] += tDelta[axis];
                 }
             }
-            for (std::int64_t guard = 2 * along + 8; guard > 0; --guard) {
-                if (const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(cell[0], cell[1], cell[2])))
-                    test(*items);
-                int axis = tMax[0] <= tMax[1] ? (tMax[0] <= tMax[2] ? 0 : 2) : (tMax[1] <= tMax[2] ? 1 : 2);
-                float exitT = tMax[axis];
-                if (found && bestT < exitT) break;
-                if (exitT > t1) break;
-                cell[axis] += stepDir[axis];
-                tMax[axis] += tDelta[axis];
-            }
         }
     }
-    if (!found) return std::nullopt;
+    if (bestT == INFINITY) return std::nullopt;
     return RaycastHit{idOf(best), origin + dir * bestT, bestT, bestNormal};
 }
 

@@ -26,6 +26,7 @@
 #include "platform/math.hpp"
 #include "platform/physics/collision_shapes.hpp"
 #include "platform/physics/hash_grid.hpp"
+#include "platform/physics/query_grid.hpp"
 #include "platform/physics/u64_map.hpp"
 
 namespace fr {
@@ -180,29 +181,30 @@ private:
         std::uint32_t pending = 0;  // the step for which it is listed in moved_
         std::uint8_t flags = 0;
     };
+    // What a query reads (the flags, serial and world shape) comes first, in adjacent lines.
     struct Slot {
         std::uint32_t generation = 0;
         std::uint32_t life = 0;  // grows whenever the collider leaves its pairs silently
         std::uint64_t serial = 0;
-        std::uint64_t userValue = 0;
-        Shape shape;
-        Pose pose;
-        Vec3 velocity{0, 0, 0};
-        WorldShape world;
-        CellRange range;
-        HashGrid::Keep keep{};  // where the AABB may go and keep `range`, once keepKnown
-        bool keepKnown = false;
         std::uint8_t layer = 0;
         bool alive = false;
         bool enabled = false;
         bool trigger = false;
+        bool valid = false;
         bool hasBody = false;
         bool kinematic = false;
         bool useGravity = false;
-        bool valid = false;
         bool gridStale = false;
         bool shapeStale = true;  // shape, rotation or scale changed since `world` was made
         bool reportedBad = false;
+        bool keepKnown = false;
+        WorldShape world;
+        std::uint64_t userValue = 0;
+        Shape shape;
+        Pose pose;
+        Vec3 velocity{0, 0, 0};
+        CellRange range;
+        HashGrid::Keep keep{};  // where the AABB may go and keep `range`, once keepKnown
     };
     // The cells of a collider's range, looked up once for as long as the range and the grid's
     // cells stay the same (a moving collider keeps its range for several steps).
@@ -235,6 +237,7 @@ private:
     void refreshFlags(std::uint32_t index);
     void syncGrid();
     void syncOne(std::uint32_t index);
+    void insertOne(std::uint32_t index);
     void integrate(float dt);
     void findPairs();
     void testPair(std::uint32_t q, std::uint32_t c);
@@ -244,6 +247,10 @@ private:
     bool passes(std::uint32_t index, std::uint32_t layerMask, bool hitTriggers) const;
     template <class F>
     void forEachNear(const Aabb& box, F&& f);
+    std::uint32_t nextQueryStamp();
+    bool prepareQueries();
+    void dropFromQueryGrid(std::uint32_t index);
+    void rebuildQueryGrid();
     void report(std::uint32_t index, const char* what);
     static std::uint64_t pairKey(std::uint32_t x, std::uint32_t y) {
         return x < y ? (std::uint64_t(x) << 32) | y : (std::uint64_t(y) << 32) | x;
@@ -257,6 +264,19 @@ private:
     std::vector<CellCache> cellCache_;
     std::vector<std::uint32_t> mailbox_;
     std::uint32_t queryStamp_ = 0;
+    // Queries read the query grid for the colliders listed in it (kSnapIn) and test the loose
+    // ones (changed since it was built, kSnapLoose) one by one; it is built again when they
+    // grow too many. A collider that keeps moving (kSnapMover) stays loose.
+    enum SnapFlags : std::uint8_t { kSnapIn = 1, kSnapLoose = 2, kSnapMover = 4 };
+    static constexpr std::size_t kLooseCap = 512;  // more loose ones: queries walk the hash grid
+    QueryGrid queryGrid_;
+    std::vector<std::uint8_t> snap_;
+    std::vector<std::uint32_t> loose_;
+    std::vector<std::uint32_t> looseScratch_;
+    std::vector<QueryGrid::Entry> entryScratch_;
+    std::vector<std::uint32_t> queryLocal_;  // by slot: its place in the query grid, while kSnapIn
+    std::size_t rebuildAt_ = 0;
+    bool queryGridBuilt_ = false;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t aliveCount_ = 0;
     std::uint64_t nextSerial_ = 1;

@@ -334,3 +334,47 @@ TEST_F(EngineTest, TransformsComposeThroughTheHierarchy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, AReleaseGoesToWhateverReceivedThePress) {
+    // Two targets side by side: x < 100 is "left", anything else "right".
+    SceneObject* left = engine.createObject("left");
+    SceneObject* right = engine.createObject("right");
+    left->addComponent<Probe>();
+    right->addComponent<Probe>();
+    engine.addPointerRaycaster([&](Vec2 p) { return p.x < 100 ? left : right; });
+    frames(1);
+    take();
+    auto queue = [&](InputEvent::Type type, float x) { engine.input().queue({type, Key::None, Vec2(x, 0), 0, {}}); };
+    queue(InputEvent::Type::PointerDown, 50);
+    queue(InputEvent::Type::PointerMove, 150);
+    engine.frame(0.01);
+    queue(InputEvent::Type::PointerUp, 180);  // released over the other target
+    engine.frame(0.01);
+    Lines lines = take();
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) {
+                    return l.find("down") == std::string::npos && l.find("drag") == std::string::npos &&
+                           l.find("up ") == std::string::npos;
+                }),
+                lines.end());
+    EXPECT_EQ(lines, (Lines{"left:down 50", "left:drag 150", "left:up 180"}));
+    EXPECT_TRUE(engine.input().getMouseButtonUp(0));
+}
+
+TEST_F(EngineTest, BackgroundLoadReportsDoneAfterTheSwitch) {
+    engine.setBuildList({{"A", [](Engine& e) { e.createObject("a")->addComponent<Probe>(); return true; }},
+                         {"B", [](Engine& e) { e.createObject("b")->addComponent<Probe>(); return true; }}});
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    EXPECT_EQ(engine.loadSceneAsync("Nowhere"), nullptr);
+    auto load = engine.loadSceneAsync(1);
+    ASSERT_TRUE(load);
+    engine.frame(0.01);
+    EXPECT_FALSE(load->done);
+    EXPECT_EQ(engine.activeSceneName(), "A");
+    engine.frame(0.01);
+    EXPECT_TRUE(load->done);
+    EXPECT_EQ(engine.activeSceneName(), "B");
+}
+
+}  // namespace

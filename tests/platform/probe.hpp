@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine.hpp"
+#include "platform/input.hpp"
 
 namespace fr::test {
 
@@ -28,6 +29,10 @@ public:
     void onApplicationPause(bool paused) override { note(paused ? "pause" : "resume"); }
     void onApplicationQuit() override { note("quit"); }
     void onDestroy() override { note("destroy"); }
+    void onPointerDown(const PointerEvent& e) override { pointer("down", e); }
+    void onDrag(const PointerEvent& e) override { pointer("drag", e); }
+    void onPointerUp(const PointerEvent& e) override { pointer("up", e); }
+    void pointer(const char* what, const PointerEvent& e) { note((std::string(what) + " " + std::to_string(static_cast<int>(e.position.x))).c_str()); }
 
     void note(const char* what) {
         if (log) log->push_back(object().name() + ":" + what);

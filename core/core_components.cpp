@@ -1,0 +1,14 @@
+#include "core/core_components.hpp"
+
+#include "core/scene_link.hpp"
+#include "core/touch_manager.hpp"
+#include "platform/reflect_impl.hpp"
+
+namespace fr {
+
+void registerCoreComponents(TypeRegistry& registry) {
+    registry.add<TouchManager>();
+    registry.add<SceneLink>();
+}
+
+}  // namespace fr

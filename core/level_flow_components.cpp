@@ -1,0 +1,10 @@
+#include "core/level_flow_components.hpp"
+
+#include "core/game_manager.hpp"
+#include "platform/reflect_impl.hpp"
+
+namespace fr {
+
+void registerLevelFlowComponents(TypeRegistry& registry) { registry.add<GameManager>(); }
+
+}  // namespace fr

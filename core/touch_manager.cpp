@@ -1,0 +1,83 @@
+#include "core/touch_manager.hpp"
+
+#include "core/stored_keys.hpp"
+#include "platform/culture.hpp"
+#include "platform/number_text.hpp"
+#include "platform/reflect_impl.hpp"
+#include "race/harvester_game_manager.hpp"
+#include "race/harvester_movement.hpp"
+
+namespace fr {
+
+void TouchManager::awake() { Instance.claimOrDestroy(this); }
+
+void TouchManager::start() {
+    Speed = 1;
+    AddMoney(keys::read(engine().settings(), keys::Money));
+    AddGolden(keys::read(engine().settings(), keys::Golden));
+    // The shop refreshes its buttons here (Shop::MoneyCount) once the race scene has one.
+}
+
+void TouchManager::AddMoney(float amount) {
+    gainMoneyFeel.fire();
+    Money += amount;
+    keys::write(engine().settings(), keys::Money, Money);
+    if (Label* label = moneyUI.get()) label->setText(Harvester_GameManager::ToKMB(Money, true));
+    // Then the shop's MoneyCount and the driver's IncreaseNewHarvestValue, once the shop and
+    // the unlock bar are in the race scene.
+}
+
+void TouchManager::RemoveMoney(std::int32_t amount) {
+    loseMoneyFeel.fire();
+    Money -= static_cast<float>(amount);
+    keys::write(engine().settings(), keys::Money, Money);
+    if (Label* label = moneyUI.get()) label->setText(formatGeneral(Money, runningCulture()));
+    // The shop's MoneyCount goes here.
+    // Held at 0 from below only: a balance above 2^31 stays what it is.
+    if (Money < 0) Money = 0;
+}
+
+void TouchManager::AddGolden(std::int32_t amount) {
+    gainGoldenFeel.fire();
+    Golden = saturate32(static_cast<std::int64_t>(Golden) + amount);
+    keys::write(engine().settings(), keys::Golden, Golden);
+    if (Label* label = goldenUI.get()) label->setText(Harvester_GameManager::ToKMB(static_cast<float>(Golden), true));
+}
+
+void TouchManager::getBoost(float amount) { timeBoosted = amount; }
+
+void TouchManager::fixedUpdate() {
+    if (timeBoosted > 0) {
+        timeBoosted -= engine().time().fixedDeltaTime;
+        if (!boosted) isBoosted(true);
+    } else if (boosted) {
+        isBoosted(false);
+    }
+}
+
+void TouchManager::isBoosted(bool state) {
+    boosted = state;
+    HarvesterMovement* harvester =
+        Harvester_GameManager::Instance ? Harvester_GameManager::Instance->harvesterMovement.get() : nullptr;
+    if (!harvester) return;
+    harvester->increaseSpeed = state;
+    if (state)
+        if (Animator* anim = harvester->anim.get()) anim->setTrigger("Accell");
+}
+
+void TouchManager::describe(TypeBuilder<TouchManager>& t) {
+    t.field("gainMoneyFeel", &TouchManager::gainMoneyFeel)
+        .field("loseMoneyFeel", &TouchManager::loseMoneyFeel)
+        .field("gainGoldenFeel", &TouchManager::gainGoldenFeel)
+        .field("Money", &TouchManager::Money)
+        .field("Golden", &TouchManager::Golden)
+        .field("moneyUI", &TouchManager::moneyUI)
+        .field("goldenUI", &TouchManager::goldenUI)
+        .field("Speed", &TouchManager::Speed)
+        .field("timeBoosted", &TouchManager::timeBoosted);
+    t.op("getBoost", &TouchManager::getBoost);
+}
+
+FR_DEFINE_COMPONENT(TouchManager)
+
+}  // namespace fr

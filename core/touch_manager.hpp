@@ -1,0 +1,56 @@
+#pragma once
+// The wallet of the race scene: Money (float) and Golden (int), each written to the stored
+// progress at every change and shown on its label, and the timed speed boost of the
+// player's harvester.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/effects/effect_hook.hpp"
+#include "platform/engine.hpp"
+#include "platform/ui/label.hpp"
+
+namespace fr {
+
+class CableGrable;
+class Cable;
+
+class TouchManager : public Behaviour {
+    FR_COMPONENT(TouchManager)
+public:
+    // A second wallet destroys its own object on wake.
+    static inline SceneInstance<TouchManager> Instance;
+
+    EffectHook gainMoneyFeel;
+    EffectHook loseMoneyFeel;
+    EffectHook gainGoldenFeel;
+    float Money = 0;
+    std::int32_t Golden = 0;
+    Handle<Label> moneyUI;
+    Handle<Label> goldenUI;
+    Handle<CableGrable> ObjectHolding;  // the cable being dragged on the cable board
+    std::vector<Handle<Cable>> MyPipes;  // the cable board's cables
+    std::int32_t Speed = 1;              // time multiplier of the cable board's money
+    float timeBoosted = 0;               // seconds of boost left
+    bool boosted = false;
+
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+
+    // Adds to Money (no clamp), stores it, shows it in the money format.
+    void AddMoney(float amount);
+    // Spends without an affordability test: stores the figure before the clamp at 0 and
+    // shows it as a plain number.
+    void RemoveMoney(std::int32_t amount);
+    // Adds to Golden (saturating at the int range), stores it, shows it in the money format.
+    void AddGolden(std::int32_t amount);
+    // Starts or renews the boost for `amount` seconds (replacing what is left).
+    void getBoost(float amount);
+    // Switches the player's harvester's acceleration; "Accell" fires when it goes on.
+    void isBoosted(bool state);
+
+    static void describe(TypeBuilder<TouchManager>& t);
+};
+
+}  // namespace fr

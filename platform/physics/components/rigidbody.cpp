@@ -1,0 +1,68 @@
+#include "platform/physics/components/rigidbody.hpp"
+
+#include "platform/physics/components/collider.hpp"
+#include "platform/physics/physics_system.hpp"
+#include "platform/reflect_impl.hpp"
+
+namespace fr {
+
+void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
+    t.field("velocity", &Rigidbody::velocity_)
+        .field("useGravity", &Rigidbody::useGravity_)
+        .field("isKinematic", &Rigidbody::isKinematic_);
+}
+
+FR_DEFINE_COMPONENT(Rigidbody)
+
+Rigidbody::~Rigidbody() {
+    // The world keeps a body once given; without its Rigidbody the collider stands still.
+    // (When the whole object goes, its collider goes with it.)
+    if (!gaveBody_ || object().destroyPending()) return;
+    physics::ColliderId id = bodyId();
+    if (!id) return;
+    physics::PhysicsWorld& world = engine().physics().world();
+    world.setVelocity(id, Vec3(0));
+    world.setKinematic(id, true);
+}
+
+Collider* Rigidbody::collider() const { return object().getComponent<Collider>(); }
+
+physics::ColliderId Rigidbody::bodyId() const {
+    Collider* c = collider();
+    if (!c) return {};
+    physics::PhysicsWorld& world = engine().physics().world();
+    return world.hasBody(c->id()) ? c->id() : physics::ColliderId{};
+}
+
+void Rigidbody::onEnable() {
+    // Added after its collider joined the world: the collider gets its body now.
+    Collider* c = collider();
+    if (!c || !c->id()) return;
+    physics::PhysicsWorld& world = engine().physics().world();
+    if (world.hasBody(c->id()) || !world.isAlive(c->id())) return;
+    world.addBody(c->id(), def());
+    gaveBody_ = true;
+    engine().physics().addBody(*c);
+}
+
+Vec3 Rigidbody::velocity() const {
+    physics::ColliderId id = bodyId();
+    return id ? engine().physics().world().velocity(id) : velocity_;
+}
+
+void Rigidbody::setVelocity(Vec3 velocity) {
+    velocity_ = velocity;
+    if (physics::ColliderId id = bodyId()) engine().physics().world().setVelocity(id, velocity);
+}
+
+void Rigidbody::setUseGravity(bool on) {
+    useGravity_ = on;
+    if (physics::ColliderId id = bodyId()) engine().physics().world().setUseGravity(id, on);
+}
+
+void Rigidbody::setKinematic(bool kinematic) {
+    isKinematic_ = kinematic;
+    if (physics::ColliderId id = bodyId()) engine().physics().world().setKinematic(id, kinematic);
+}
+
+}  // namespace fr

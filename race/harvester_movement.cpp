@@ -1,0 +1,284 @@
+#include "race/harvester_movement.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/stored_keys.hpp"
+#include "platform/graphics/mesh_renderer.hpp"
+#include "platform/reflect_impl.hpp"
+#include "platform/text.hpp"
+#include "race/harvester_game_manager.hpp"
+#include "race/loader.hpp"
+#include "rivals/ai_movement.hpp"
+
+namespace fr {
+
+namespace {
+
+template <class T>
+T* entry(const std::vector<Handle<T>>& list, std::int64_t index) {
+    return index >= 0 && index < count(list) ? list[static_cast<std::size_t>(index)].get() : nullptr;
+}
+SceneObject* entry(const std::vector<ObjectRef>& list, std::int64_t index) {
+    return index >= 0 && index < count(list) ? list[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+std::string positionText(std::int32_t position) { return format("{0}th", position); }
+
+}  // namespace
+
+void Platforms::describe(TypeBuilder<Platforms>& t) {
+    t.field("platform", &Platforms::platform).field("rotativePos", &Platforms::rotativePos).field("moneyRise", &Platforms::moneyRise);
+}
+
+void SpeedUp::describe(TypeBuilder<SpeedUp>& t) { t.field("speed", &SpeedUp::speed); }
+
+void HarvesterMovement::awake() {
+    curLevel = engine().activeSceneIndex();
+    // The level routing (which level scene the stored progress asks for) runs here.
+}
+
+void HarvesterMovement::start() {
+    currentIncome = keys::read(engine().settings(), keys::Income);
+    if (Slider* slider = fillMap.get(); slider && !labelPositionHUD) {
+        if (SceneObject* handle = slider->handle.get())
+            if (SceneObject* holder = handle->find(kHandleLabelPath)) labelPositionHUD = holder->getComponent<Label>();
+    }
+    if (Label* label = labelPositionHUD.get()) label->setText(positionText(myPositionRace));
+    if (Label* label = labelPositionTractor.get()) label->setText(positionText(myPositionRace));
+    // The rising-money effects (PlayFeedbacks) start here.
+
+    // The look of this level; a level without an entry keeps the set-up's look.
+    cultureHarvest.clear();
+    if (SceneObject* root = entry(cultureHarvestRootCulture, curLevel)) {
+        root->setActive(true);
+        for (SceneObject* child : root->children()) cultureHarvest.push_back(child->getComponent<Animator>());
+    }
+    if (SceneObject* root = entry(cultureHarvesterRootCulture, curLevel)) root->setActive(true);
+    if (SceneObject* particle = entry(particles, curLevel)) particle->setActive(true);
+    if (curLevel >= 0 && curLevel < count(colorsFillplane))
+        if (SceneObject* plane = fillPlane.get())
+            if (MeshRenderer* mesh = plane->getComponentInChildren<MeshRenderer>(true))
+                mesh->setColor("_BaseColor", colorsFillplane[static_cast<std::size_t>(curLevel)]);
+    cultureHarvester.clear();
+    if (SceneObject* root = entry(cultureHarvesterRootCulture, curLevel))
+        for (SceneObject* child : root->children()) cultureHarvester.push_back(child->getComponent<Animator>());
+}
+
+void HarvesterMovement::fixedUpdate() {
+    const float step = engine().time().deltaTime;
+    SceneObject& self = object();
+    // The move uses the speed of the previous step.
+    self.setPosition(self.position() + self.forward() * (curSpeed * step));
+    // The crop grid's node follows the harvester here (createCulture) once the race has one.
+
+    if (!Finish) {
+        RotateWheels();
+        if (!increaseSpeed) {
+            curSpeed -= 15 * step;
+            if (curSpeed > minSpeed) setCropAnimationSpeeds();
+        } else if (curSpeed < minSpeed + 2) {
+            curSpeed += 20 * step;
+            setCropAnimationSpeeds();
+        }
+        // A speed step above maxSpeed crosses the bounds: the lower one wins.
+        curSpeed = clampLowerFirst(curSpeed, minSpeed, maxSpeed);
+    }
+
+    // Slower feedback at low speed: 3 at rest, falling to 1 at maxSpeed.
+    if (Harvester_GameManager* driver = Harvester_GameManager::Instance.get())
+        if (FeedbackPlayer* feedback = driver->MoneyGainFeedbacks.get()) {
+            const float ratio = clampLowerFirst(3 * curSpeed / maxSpeed, 1.0f, 3.0f);
+            feedback->durationMultiplier = clampLowerFirst(std::fabs(4 - ratio), 1.0f, 3.0f);
+        }
+
+    if (!Finish) {
+        if (SceneObject* plane = fillPlane.get(); plane && fillMap) {
+            // The indicator only rises, at 0.5 of its height a second.
+            const float target = fillMap->value() / fillMap->maxValue;
+            float height = plane->localScale().y;
+            if (height < target) height += 0.5f * step;
+            plane->setLocalScale(Vec3(1, height, 1));
+        }
+        if (SceneObject* end = posEnd.get()) distance = fr::distance(self.position(), end->position());
+    }
+
+    if (isHarvesting)
+        if (SceneObject* reel = rotatives.get()) {
+            const float factor = currentIncome < 3 ? 7.0f : 3.0f * static_cast<float>(currentIncome);
+            reel->rotate(Vec3(speedRotative * factor * step, 0, 0), Space::Self);
+        }
+    // While harvesting and not finished, the harvest payment step runs here.
+}
+
+void HarvesterMovement::RotateWheels() {
+    const float degrees = curSpeed * 60 * engine().time().deltaTime;
+    for (const ObjectRef& wheel : wheels)
+        if (SceneObject* w = wheel.get()) w->rotate(Vec3(degrees, 0, 0), Space::Self);
+}
+
+void HarvesterMovement::SetPositionRND() {
+    if (Label* label = labelPositionHUD.get()) label->setText(positionText(myPositionRace));
+    if (Label* label = labelPositionTractor.get()) label->setText(positionText(myPositionRace));
+}
+
+float HarvesterMovement::rivalSpeedAfterPurchase(float speed) { return speed - 2 > 2 ? speed - 0.5f : 2.0f; }
+
+float HarvesterMovement::cropAnimationSpeed(float speed) { return speed < 2 ? 1.5f : speed - 0.5f; }
+
+void HarvesterMovement::IncreaseSpeed(float newSpeed) {
+    if (speedUpIndex >= count(speedUps)) return;
+    ++speedUpIndex;
+    minSpeed = newSpeed;
+    if (Animator* a = anim.get()) a->setSpeed(curSpeed / maxSpeed * 2);
+    // The rival coordinator takes rivalSpeedAfterPurchase(minSpeed) as its harvestsSpeed here.
+    setCropAnimationSpeeds();
+}
+
+void HarvesterMovement::BuySpeed() {
+    if (speedUpIndex < 0 || speedUpIndex >= count(speedUps) - 1) return;
+    IncreaseSpeed(speedUps[static_cast<std::size_t>(speedUpIndex) + 1].speed);
+}
+
+void HarvesterMovement::setCropAnimationSpeeds() {
+    // A missing entry is ignored: the header lists need not cover every platform.
+    const float speed = cropAnimationSpeed(curSpeed);
+    if (Animator* a = entry(cultureHarvest, platformIndex)) a->setSpeed(speed);
+    if (platformIndex <= 0)
+        if (Animator* a = entry(cultureHarvester, platformIndex)) a->setSpeed(speed);
+}
+
+void HarvesterMovement::ChangePlatform() {
+    if (platformIndex < 0 || platformIndex >= count(platforms)) return;
+    const Platforms& current = platforms[static_cast<std::size_t>(platformIndex)];
+    for (const Handle<FeedbackPlayer>& rise : current.moneyRise)
+        if (FeedbackPlayer* f = rise.get()) {
+            f->stop();
+            f->reset();
+        }
+    for (const Platforms& p : platforms)
+        if (SceneObject* node = p.platform.get()) node->setActive(false);
+    if (SceneObject* node = current.platform.get()) node->setActive(true);
+    SetTrailsRenderers();
+    // The header crop animations follow here (SetCultureHarvestAnim, CheckHarvestCultureDestroyAnimator).
+}
+
+void HarvesterMovement::SetTrailsRenderers() {
+    if (!isHarvesting) return;
+    for (const Handle<TrailRenderer>& trail : trails)
+        if (TrailRenderer* t = trail.get()) t->emitting = false;
+    if (platformIndex < 0 || platformIndex > 8) return;
+    const std::int32_t first = 4 - (platformIndex + 1) / 2;  // 4 − ⌈p/2⌉
+    const std::int32_t last = 4 + platformIndex / 2;         // 4 + ⌊p/2⌋, inclusive
+    for (std::int32_t i = first; i <= last; ++i)
+        if (TrailRenderer* t = entry(trails, i)) t->emitting = true;
+}
+
+Sequence HarvesterMovement::SetPosition(std::int32_t pos, Handle<AIMovement> harvest) {
+    co_await waitSeconds(0.5);
+    AIMovement* rival = harvest.get();
+    if (!rival) co_return;
+    rival->myPositionRace = pos;
+    if (Label* label = rival->rndPos.get()) label->setText(positionText(pos));
+    if (FeedbackPlayer* f = rival->labelPositionTractorFeedBack.get()) f->play();
+}
+
+void HarvesterMovement::ReorganizeLoaders(bool createNew) {
+    SceneObject* reel = rotatives.get();
+    if (!reel) return;
+    if (platformIndex >= 0 && platformIndex < count(platforms))
+        if (SceneObject* anchor = platforms[static_cast<std::size_t>(platformIndex)].rotativePos.get())
+            reel->setLocalPosition(anchor->localPosition());
+    // A drawbar purchase (createNew) appends its new loader here.
+    (void)createNew;
+    for (std::size_t a = 0; a < loaders.size(); ++a) {
+        Loader* loader = loaders[a].get();
+        if (!loader) continue;
+        SceneObject& node = loader->object();
+        node.setLocalPosition(Vec3(-(snapeXValue * static_cast<float>(a)), 0, 0));
+        if (FeedbackPlayer* f = loader->feedbackBuyLoaders.get()) f->play();
+        loader->harvester = this;
+        node.setLocalScale(reel->localScale());
+        if (FeedbackPlayer* f = loader->feedbackStart.get()) f->play();
+    }
+}
+
+Sequence HarvesterMovement::CheckCurrentEndPosLap() {
+    while (!Finish) {
+        // Behind: the lap end 3 × the rival coordinator's forwardOffset ahead of the
+        // harvester; leading: at the crop grid's pivot. Both partners join the race scene
+        // later; until then the end marker stays where the field puts it.
+        co_await waitSeconds(0.5);
+    }
+}
+
+void HarvesterMovement::startCheckCurrentEndPosLap() { startSequence(CheckCurrentEndPosLap()); }
+
+void HarvesterMovement::describe(TypeBuilder<HarvesterMovement>& t) {
+    t.field("myPositionRace", &HarvesterMovement::myPositionRace)
+        .field("labelPositionHUD", &HarvesterMovement::labelPositionHUD)
+        .field("labelPositionTractor", &HarvesterMovement::labelPositionTractor)
+        .field("labelPositionTractorFeedBack", &HarvesterMovement::labelPositionTractorFeedBack)
+        .field("curSpeed", &HarvesterMovement::curSpeed)
+        .field("minSpeed", &HarvesterMovement::minSpeed)
+        .field("maxSpeed", &HarvesterMovement::maxSpeed)
+        .field("fillPlane", &HarvesterMovement::fillPlane)
+        .field("anim", &HarvesterMovement::anim)
+        .field("wheels", &HarvesterMovement::wheels)
+        .field("harvestBodyAnim", &HarvesterMovement::harvestBodyAnim)
+        .field("rotatives", &HarvesterMovement::rotatives)
+        .field("speedRotative", &HarvesterMovement::speedRotative)
+        .field("platforms", &HarvesterMovement::platforms)
+        .field("LoaderPrefab", &HarvesterMovement::LoaderPrefab)
+        .field("snapeXValue", &HarvesterMovement::snapeXValue)
+        .field("trails", &HarvesterMovement::trails)
+        .field("trailRoot", &HarvesterMovement::trailRoot)
+        .field("cultureHarvest", &HarvesterMovement::cultureHarvest)
+        .field("cultureHarvestRootCulture", &HarvesterMovement::cultureHarvestRootCulture)
+        .field("cultureHarvester", &HarvesterMovement::cultureHarvester)
+        .field("cultureHarvesterRootCulture", &HarvesterMovement::cultureHarvesterRootCulture)
+        .field("particles", &HarvesterMovement::particles)
+        .field("colorsFillplane", &HarvesterMovement::colorsFillplane)
+        .field("speedUps", &HarvesterMovement::speedUps)
+        .field("platformIndex", &HarvesterMovement::platformIndex)
+        .field("speedUpIndex", &HarvesterMovement::speedUpIndex)
+        .field("maxIncome", &HarvesterMovement::maxIncome)
+        .field("labelEstimatedMoneyInKM", &HarvesterMovement::labelEstimatedMoneyInKM)
+        .field("gainGolden", &HarvesterMovement::gainGolden)
+        .field("labelGoldenGain", &HarvesterMovement::labelGoldenGain)
+        .field("particleGrainFall", &HarvesterMovement::particleGrainFall)
+        .field("genericFeel", &HarvesterMovement::genericFeel)
+        .field("goldenIncrease", &HarvesterMovement::goldenIncrease);
+    t.op("BuySpeed", &HarvesterMovement::BuySpeed);
+    t.op("CheckCurrentEndPosLap", &HarvesterMovement::startCheckCurrentEndPosLap);
+    t.check([](const HarvesterMovement& h, std::vector<std::string>& faults) {
+        if (h.platforms.size() < 2) faults.push_back("a harvester needs at least two platforms (a fresh start uses platform 1)");
+        for (std::size_t i = 0; i < h.platforms.size(); ++i)
+            if (!h.platforms[i].platform || !h.platforms[i].rotativePos)
+                faults.push_back(format("platforms[{0}] needs its platform and rotativePos nodes", static_cast<int>(i)));
+        if (h.speedUps.empty()) faults.push_back("a harvester needs at least one speed step");
+        if (!(h.maxSpeed > 0)) faults.push_back("maxSpeed must be above 0");
+        const std::int64_t trailsNeeded = h.platforms.empty() ? 0 : 4 + (count(h.platforms) - 1) / 2 + 1;
+        if (count(h.trails) < std::min<std::int64_t>(trailsNeeded, 9))
+            faults.push_back(format("the last platform lights trails up to index {0}: {1} trails are too few",
+                                    static_cast<int>(trailsNeeded - 1), static_cast<int>(h.trails.size())));
+        if (!h.rotatives) faults.push_back("a harvester needs its reel (rotatives), the parent of the loaders");
+        if (!h.LoaderPrefab || !h.LoaderPrefab->getComponent<Loader>())
+            faults.push_back("LoaderPrefab must name a loader template (an object with a Loader)");
+        // Every level scene of the build list (0 … N − 2) needs its entry in the per-level lists.
+        const std::int64_t levels = std::max(0, h.engine().sceneCount() - 1);
+        const auto perLevel = [&](std::string_view name, std::int64_t have) {
+            if (have < levels)
+                faults.push_back(format("{0} has {1} entries; the build list has {2} level scenes", std::string(name),
+                                        static_cast<int>(have), static_cast<int>(levels)));
+        };
+        perLevel("cultureHarvestRootCulture", count(h.cultureHarvestRootCulture));
+        perLevel("cultureHarvesterRootCulture", count(h.cultureHarvesterRootCulture));
+        perLevel("particles", count(h.particles));
+        perLevel("colorsFillplane", count(h.colorsFillplane));
+    });
+}
+
+FR_DEFINE_COMPONENT(HarvesterMovement)
+
+}  // namespace fr

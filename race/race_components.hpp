@@ -1,0 +1,10 @@
+#pragma once
+// Registers the component types of race/ (scene files name them).
+
+#include "platform/reflect.hpp"
+
+namespace fr {
+
+void registerRaceComponents(TypeRegistry& registry);
+
+}  // namespace fr

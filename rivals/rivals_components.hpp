@@ -1,0 +1,10 @@
+#pragma once
+// Registers the component types of rivals/ (scene files name them).
+
+#include "platform/reflect.hpp"
+
+namespace fr {
+
+void registerRivalsComponents(TypeRegistry& registry);
+
+}  // namespace fr

@@ -1,0 +1,10 @@
+#pragma once
+// Registers the component types of scenery/ (scene files name them).
+
+#include "platform/reflect.hpp"
+
+namespace fr {
+
+void registerSceneryComponents(TypeRegistry& registry);
+
+}  // namespace fr

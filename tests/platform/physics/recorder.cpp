@@ -1,0 +1,6 @@
+#include "physics_fixture.hpp"
+#include "platform/reflect_impl.hpp"
+
+namespace fr::test {
+FR_DEFINE_COMPONENT(Recorder)
+}  // namespace fr::test
