@@ -14,12 +14,14 @@
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/graphics/trail_renderer.hpp"
 #include "platform/headless/egl_context.hpp"
+#include "platform/scene_file/build_list.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/fill_image.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/ui_rect.hpp"
+#include "runner.hpp"
 
 namespace {
 
@@ -118,6 +120,60 @@ void frame(benchmark::State& state, bool finish) {
     state.counters["meshInstances"] = static_cast<double>(f.renderer.stats().meshInstances);
     state.counters["uiQuads"] = static_cast<double>(f.renderer.stats().uiQuads);
 }
+
+// The shipped first level three seconds in (its maize field, the harvester, the HUD).
+struct Race {
+    EglContext context;
+    Engine engine;
+    Renderer renderer{engine};
+    bool ready = false;
+
+    Race() {
+        std::string why;
+        engine.log().setEcho(nullptr);
+        if (!context.create(540, 960, why)) return;
+        engine.setScreenSize(Vec2(540, 960));
+        fr::app::registerAllTypes();
+        const AssetFiles assets(fr::app::defaultAssetsRoot());
+        std::vector<std::string> faults;
+        engine.setBuildList(loadBuildList(assets, "build_list.json", faults));
+        if (!faults.empty() || !engine.loadSceneNow(0) || !renderer.initialize(assets.root() + "/fonts")) return;
+        renderer.setFramebuffer(context.framebuffer());
+        for (int i = 0; i < 180; ++i) engine.frame(1.0 / 60);
+        ready = true;
+    }
+};
+
+void BM_RaceFrame(benchmark::State& state) {
+    static Race race;
+    if (!race.ready) {
+        state.SkipWithError("no offscreen context, fonts or race scene");
+        return;
+    }
+    double prepare = 0, submit = 0;
+    for (auto _ : state) {
+        race.renderer.render();
+        glFinish();
+        prepare += race.renderer.stats().prepareMicros;
+        submit += race.renderer.stats().submitMicros;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["prepare_ms"] = prepare / n / 1000;
+    state.counters["submit_ms"] = submit / n / 1000;
+    state.counters["drawCalls"] = race.renderer.stats().drawCalls;
+    state.counters["meshInstances"] = static_cast<double>(race.renderer.stats().meshInstances);
+}
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RaceFramePrepare(benchmark::State& state) {
+    static Race race;
+    if (!race.ready) {
+        state.SkipWithError("no offscreen context, fonts or race scene");
+        return;
+    }
+    for (auto _ : state) race.renderer.prepare();
+}
+BENCHMARK(BM_RaceFramePrepare)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFramePrepare(benchmark::State& state) {
     Field& f = field();

@@ -44,7 +44,7 @@ def main():
     plant = {"id": "maizePlant", "name": "MaizePlant",
              "children": [part("Leaves", "Cone", LEAF, [0, 0.45, 0], [0.55, 0.9, 0.55]),
                           part("Stalk", "Box", STALK, [0, 0.8, 0], [0.09, 1.6, 0.09]),
-                          part("Ear", "Sphere", EAR, [0, 1.35, 0], [0.2, 0.42, 0.2])]}
+                          part("Ear", "Box", EAR, [0, 1.35, 0], [0.16, 0.4, 0.16])]}
     rows = []
     z = ROW_START
     r = 0
