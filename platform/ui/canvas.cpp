@@ -10,6 +10,9 @@ float canvasScale(Vec2 reference, float match, Vec2 screen) {
     if (!(reference.x > 0) || !(reference.y > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1;
     const float byWidth = screen.x / reference.x;
     const float byHeight = screen.y / reference.y;
+    // A screen wider than the reference (a desktop window) scales by its height whatever the
+    // match, so that the phone layout fits in it rather than overflowing it.
+    if (byWidth > byHeight) return byHeight;
     match = clampLowerFirst(match, 0.0f, 1.0f);
     if (match == 0) return byWidth;
     if (match == 1) return byHeight;

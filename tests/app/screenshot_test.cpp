@@ -98,11 +98,15 @@ TEST_F(ScreenshotTest, LayoutFollowsTheWindowShape) {
     EXPECT_GT(tall.count(20, 20, 270, 90, white), 400);
     const unsigned char* grey = tall.at(270, 1170);
     EXPECT_NEAR(grey[0], 0x9A, 3);
-    // A desktop window: wider than high; the canvas scales by the width.
+    // A desktop window, wider than high: the canvas scales by the height (720 / 1920), so the
+    // money label keeps to the top left at its phone size and the button to the bottom.
     const Png wide = shoot({"--scene-file", probeScene(), "--at", "0.5", "--window-size", "1280x720"});
     ASSERT_EQ(wide.width, 1280);
     EXPECT_TRUE(sky(wide.at(640, 10)));
     EXPECT_TRUE(red(wide.at(640, 360)));
+    EXPECT_GT(wide.count(15, 15, 202, 67, white), 200);
+    EXPECT_EQ(wide.count(300, 15, 600, 67, white), 0);
+    EXPECT_NEAR(wide.at(640, 680)[0], 0x9A, 3);
 }
 
 bool crop(const unsigned char* p) { return p[1] > 100 && p[1] > p[2] + 50 && p[0] > p[2] + 20; }

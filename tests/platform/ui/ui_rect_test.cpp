@@ -53,6 +53,18 @@ TEST_F(UiRectTest, AnchorsHoldTheirEdgesOnTallerAndSmallerScreens) {
     }
 }
 
+TEST_F(UiRectTest, ADesktopWindowScalesByItsHeight) {
+    // 1280 × 720 is wider than 9:16: the scale is 720 / 1920 and the canvas widens, so the
+    // top-left money and the bottom row stay on screen at their phone sizes.
+    UIRect* money = element("Money", hud, {0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 100});
+    UIRect* shop = element("Shop", hud, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1000, 200});
+    const Vec2 screen(1280, 720);
+    const float s = 720.0f / 1920, width = 1280 / s;
+    expectBox(money->canvasRect(screen), {20, 1800}, {320, 1900}, "money");
+    expectBox(shop->canvasRect(screen), {width / 2 - 500, 40}, {width / 2 + 500, 240}, "shop");
+    EXPECT_NEAR(money->screenRect(screen).max.y, 1900 * s, 1e-2f);
+}
+
 TEST_F(UiRectTest, MatchingTheHeightKeepsTheVerticalLayout) {
     hud->getComponent<Canvas>()->matchWidthOrHeight = 1;
     UIRect* money = element("Money", hud, {0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 100});
