@@ -40,8 +40,8 @@ void main() {
 )";
 
 // Modes (v_misc.y): 0 a rounded rectangle (v_misc.z: radial fill), 1 text from the distance
-// field (v_misc.z: the edge, v_misc.w: the outline's reach), 2 a disc, 3 a diamond (rim of
-// v_misc.w pixels in the second colour).
+// field (v_misc.z: the edge, v_misc.w: the outline's reach), 2 a disc, 3 a diamond, 4 a
+// triangle pointing up (rim of v_misc.w pixels in the second colour).
 const char* const kFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
@@ -72,6 +72,9 @@ void main() {
         d = (length(l / h) - 1.0) * min(h.x, h.y);
     } else if (mode == 3) {
         d = (abs(l.x) / h.x + abs(l.y) / h.y - 1.0) * min(h.x, h.y) * 0.7;
+    } else if (mode == 4) {
+        float t = (l.y + h.y) / (2.0 * h.y);
+        d = max(-(l.y + h.y), (abs(l.x) - h.x * (1.0 - t)) * 0.9);
     } else {
         float r = min(v_misc.x, min(h.x, h.y));
         vec2 q = abs(l) - (h - vec2(r));
@@ -149,7 +152,7 @@ void UiPass::shape(const UiBox& full, const Color& color, const Color& rim, floa
     // `fill` < 0 meaning "draw only [clip]" — here the drawn area is the full box.
     const Vec2 c = full.center(), h = full.size() * 0.5f;
     if (h.x <= 0 || h.y <= 0 || color.a <= 0) return;
-    const float rimWidth = mode >= 2 ? std::max(1.5f, std::min(h.x, h.y) * 0.14f) : 0.0f;
+    const float rimWidth = mode >= 2 && rim.a > 0 && !(rim == color) ? std::max(1.5f, std::min(h.x, h.y) * 0.14f) : 0.0f;
     auto v = [&](float x, float y) {
         Vertex out{};
         out.x = x;
@@ -243,6 +246,33 @@ UiPass::Place UiPass::placeOf(const SceneObject& object, const UiBox& box, const
     return p;
 }
 
+void UiPass::icon(const std::string& name, const UiBox& tile, const Color& color) {
+    // Drawn from shapes in the middle 60 % of the tile, in units of that square.
+    const float side = std::min(tile.size().x, tile.size().y) * 0.6f;
+    const Vec2 m = tile.center();
+    auto at = [&](float x0, float y0, float x1, float y1) {
+        return UiBox{m + Vec2(x0, y0) * side, m + Vec2(x1, y1) * side};
+    };
+    const Color none{0, 0, 0, 0};
+    if (name == "store") {  // a house
+        shape(at(-0.5f, 0.05f, 0.5f, 0.5f), color, none, 0, 4, 1);
+        shape(at(-0.35f, -0.5f, 0.35f, 0.08f), color, none, side * 0.04f, 0, 1);
+    } else if (name == "speed") {  // two chevrons up
+        shape(at(-0.45f, -0.45f, 0.45f, 0.05f), color, none, 0, 4, 1);
+        shape(at(-0.45f, 0.0f, 0.45f, 0.5f), color, none, 0, 4, 1);
+    } else if (name == "merge") {  // two loaders becoming one
+        shape(at(-0.5f, -0.25f, 0.0f, 0.25f), color, none, 0, 2, 1);
+        shape(at(0.0f, -0.25f, 0.5f, 0.25f), color, none, 0, 2, 1);
+    } else if (name == "income") {  // a coin
+        shape(at(-0.45f, -0.45f, 0.45f, 0.45f), Color{1, 0.706f, 0, color.a}, Color{0.72f, 0.5f, 0, color.a}, 0, 2, 1);
+    } else if (name == "drawbar") {  // a wagon on its bar
+        shape(at(-0.5f, -0.1f, 0.3f, 0.3f), color, none, side * 0.05f, 0, 1);
+        shape(at(0.3f, 0.02f, 0.5f, 0.1f), color, none, 0, 0, 1);
+        shape(at(-0.42f, -0.38f, -0.14f, -0.1f), color, none, 0, 2, 1);
+        shape(at(-0.06f, -0.38f, 0.22f, -0.1f), color, none, 0, 2, 1);
+    }
+}
+
 void UiPass::element(const SceneObject& object, const UiBox& rawBox, float unitPixels, const Place& place) {
     const UiBox box = placed(rawBox, place.scale, place.offset);
     const auto* image = object.getComponent<FillImage>();
@@ -265,6 +295,9 @@ void UiPass::element(const SceneObject& object, const UiBox& rawBox, float unitP
             const Vec2 m = box.center();
             const UiBox square{m - Vec2(side * 0.5f), m + Vec2(side * 0.5f)};
             shape(square, c, darker(c, 0.72f), 0, image->icon == "coin" ? 2 : 3, 1);
+        } else if (!image->icon.empty()) {
+            shape(box, c, c, image->cornerRadius * unit, 0, 1);
+            icon(image->icon, box, Color{1, 1, 1, c.a});
         } else {
             const float amount = image->fillAmount();
             UiBox part = box;

@@ -4,7 +4,8 @@
 // further ones first), then the screen-overlay canvases in draw order (uiDrawOrder).
 //
 // What each element shows: a FillImage is a (rounded) rectangle of its colour filled to
-// its fill amount, or its icon ("coin": a disc, "gem": a diamond, each with a darker rim);
+// its fill amount, or its icon ("coin": a disc, "gem": a diamond, each with a darker rim;
+// "store", "speed", "merge", "income", "drawbar": a white symbol on the tile);
 // a Button tints the image on its object by currentColor() (a Button without an image is a
 // rounded tile of that colour); a Slider without an image is a dark track, and its fill and
 // handle without images a money-green bar and a white disc; a Label is its text (bold face
@@ -13,6 +14,7 @@
 // their pivots; the opacity of a FeedbackPlayer multiplies the alpha of its object's tree.
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +62,7 @@ private:
 
     void element(const SceneObject& object, const UiBox& box, float unitPixels, const Place& place);
     void shape(const UiBox& box, const Color& color, const Color& rim, float radius, int mode, float fill);
+    void icon(const std::string& name, const UiBox& tile, const Color& color);
     void text(const SceneObject& object, const class Label& label, const UiBox& box, float unitPixels, const Place& place);
     void glyphQuad(const Glyph& g, Vec2 pen, float k, const Color& color, const Color& outline, float outlineWidth, float edge);
     Place placeOf(const SceneObject& object, const UiBox& box, const Place& parent) const;
