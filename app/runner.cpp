@@ -12,9 +12,11 @@
 
 #include "demo.hpp"
 #include "demo_components.hpp"
+#include "fields/fields_components.hpp"
 #include "platform/components.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
+#include "scenery/parallax_components.hpp"
 #include "script.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
@@ -82,6 +84,8 @@ void registerAllTypes() {
     TypeRegistry& registry = TypeRegistry::global();
     registerPlatformComponents(registry);
     registerDemoComponents(registry);
+    registerFieldsComponents(registry);
+    registerParallaxComponents(registry);
 }
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
