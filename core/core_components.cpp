@@ -1,5 +1,6 @@
 #include "core/core_components.hpp"
 
+#include "core/scene_link.hpp"
 #include "core/touch_manager.hpp"
 #include "platform/reflect_impl.hpp"
 
@@ -7,6 +8,7 @@ namespace fr {
 
 void registerCoreComponents(TypeRegistry& registry) {
     registry.add<TouchManager>();
+    registry.add<SceneLink>();
 }
 
 }  // namespace fr

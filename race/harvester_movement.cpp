@@ -207,7 +207,7 @@ Sequence HarvesterMovement::CheckCurrentEndPosLap() {
     while (!Finish) {
         // Behind: the lap end 3 × the rival coordinator's forwardOffset ahead of the
         // harvester; leading: at the crop grid's pivot. Both partners join the race scene
-        // with their issues; until then the end marker stays where the field puts it.
+        // later; until then the end marker stays where the field puts it.
         co_await waitSeconds(0.5);
     }
 }

@@ -64,8 +64,9 @@ TEST_F(RunnerTest, DemoSceneFileRunsAScriptedButtonAndTracesIt) {
     std::string trace = (dir / "trace.jsonl").string();
     std::string script = write("press.json", R"([{"at": 0.5, "press": "Canvas/AddButton"},
         {"at": 1.0, "call": {"object": "Wallet", "component": "DemoWallet", "op": "Add", "args": [5]}}])");
+    const std::string demo = fr::app::defaultAssetsRoot() + "/scenes/demo.json";
     RunOptions o = options({"--headless", "--seconds", "2", "--data-dir", (dir / "data").string(), "--trace", trace,
-                            "--script", script});
+                            "--script", script, "--scene-file", demo});
     ASSERT_EQ(fr::app::run(o), 0);
     std::vector<std::string> seen;
     for (const auto& e : readTrace(trace)) {
@@ -75,7 +76,7 @@ TEST_F(RunnerTest, DemoSceneFileRunsAScriptedButtonAndTracesIt) {
         seen.push_back(line);
     }
     const std::vector<std::string> expected = {
-        "scene   Demo",
+        "scene   demo",
         "label Field/CrateB/label  $25",  // the copy's reference points into the copy
         "hook Canvas/AddButton onClick ",
         "label Canvas/Money  $25",

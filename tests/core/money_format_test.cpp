@@ -30,6 +30,8 @@ TEST_F(MoneyFormat, NotFiniteFiguresTakeTheirRows) {
     use("en-US");
     EXPECT_EQ(moneyText(std::numeric_limits<float>::quiet_NaN()), "NaN");
     EXPECT_EQ(moneyText(std::numeric_limits<float>::infinity()), "InfinityQ");
+    // The largest float is formatted from its decimal digits, never through an integer.
+    EXPECT_EQ(moneyText(std::numeric_limits<float>::max()), "$340.282.400.000.000.000.000.000.000000Q");
 }
 
 TEST_F(MoneyFormat, RealSymbolIsRemovedAndItsSpacingStays) {

@@ -1,0 +1,19 @@
+#pragma once
+// A button target that loads a scene of the build list by index (the store scene's way back
+// to the race until the silo yard brings its own). It saves nothing.
+
+#include <cstdint>
+
+#include "platform/engine.hpp"
+
+namespace fr {
+
+class SceneLink : public Behaviour {
+    FR_COMPONENT(SceneLink)
+public:
+    // Loads at the end of the frame; an index the build list does not hold is refused with a log line.
+    void LoadScene(std::int32_t index);
+    static void describe(TypeBuilder<SceneLink>& t);
+};
+
+}  // namespace fr

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Writes the harvester and loader templates of the race scenes.
+
+    scripts/generate-harvesters.py          # rewrites assets/templates/harvester_*.json and loader.json
+
+The templates repeat the same parts many times (nine platforms with their money-rise
+effects, nine trails, eleven loader models, the per-level crop roots), so they are written
+by this script; the outputs are committed. docs/GAME_DATA.md explains the numbers.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
+
+PLAYER_RED = "#D7263D"
+WHEEL_BLACK = "#1A1A1A"
+HEADER = "#E8A33D"
+GLASS = "#DFF3FF"
+MONEY_GREEN = "#2EC4B6"
+GOLDEN = "#FFB400"
+# Loader models climb a colour ramp with their level (0 … 10).
+LOADER_RAMP = ["#3BB273", "#2EC4B6", "#2E86DE", "#6C5CE7", "#FFB400", "#F77F00",
+               "#E84393", "#D63031", "#F5F6FA", "#B2BEC3", "#2D3436"]
+# One entry per level scene: maize, wheat, sunflowers, cotton, lavender.
+LEVEL_CROPS = ["#C8D44A", "#E0B84A", "#F5C518", "#F2F2F2", "#9B7BD1"]
+LEVELS = len(LEVEL_CROPS)
+PLATFORMS = 9
+TRAILS = 9
+SNAP = 0.9  # spacing of neighbouring loaders on the reel, local units
+
+
+def mesh(primitive, color, **extra):
+    return [{"type": "MeshFilter", "fields": {"primitive": primitive}},
+            {"type": "MeshRenderer", "fields": {"materials": [{"colors": {"_BaseColor": color}}], **extra}}]
+
+
+def part(name, primitive, color, position, scale, rotation=None, **extra):
+    o = {"name": name, "position": position, "scale": scale, "components": mesh(primitive, color, **extra)}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+def world_label(name, text, color, size=(240, 80)):
+    """A world-space canvas with a child "label" holding the text."""
+    return {"name": name, "components": [{"type": "Canvas", "fields": {"renderMode": "World", "worldSize": list(size),
+                                                                        "worldScale": 0.01}}],
+            "children": [{"name": "label", "components": [{"type": "Label", "fields": {"text": text, "fontSize": 56,
+                                                                                       "color": color}}]}]}
+
+
+def loader_template():
+    models = [dict(part(f"Level_{lv}", "Box", color, [0, 0, 0], [0.8, 0.6, 1.1]), active=False)
+              for lv, color in enumerate(LOADER_RAMP)]
+    return {"templates": [{
+        "id": "loader", "name": "Loader",
+        "components": [
+            {"type": "Loader", "fields": {"loadersPrefabs": [f"./Level_{lv}" for lv in range(len(LOADER_RAMP))],
+                                          "feedbackStart": "#loaderStartFx", "feedbackBuyLoaders": "#loaderBuyFx",
+                                          "feedbackHarvest": "#loaderHarvestFx"}},
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.8, 0.8, 1.2]}},
+            {"type": "FeedbackPlayer", "id": "loaderStartFx", "fields": {"motion": "Pop", "duration": 0.25, "amplitude": 0.15}},
+            {"type": "FeedbackPlayer", "id": "loaderBuyFx", "fields": {"motion": "Pop", "duration": 0.35, "amplitude": 0.3}},
+            {"type": "FeedbackPlayer", "id": "loaderHarvestFx", "fields": {"motion": "Shake", "duration": 0.15, "distance": 0.04}},
+        ],
+        "children": models,
+    }]}
+
+
+def harvester_template(letter, body_scale, speeds):
+    name = f"Harvester_{letter}"
+    bx, by, bz = body_scale
+    platforms = []
+    for p in range(PLATFORMS):
+        anchor_x = SNAP * p / 2  # the row of p + 1 loaders is centred on the harvester
+        rises = [dict(world_label(f"Rise_{i}", "$50", MONEY_GREEN),
+                      position=[anchor_x - SNAP * i, 2.4, 2.9],
+                      components=[{"type": "Canvas", "fields": {"renderMode": "World", "worldSize": [240, 80], "worldScale": 0.01}},
+                                  {"type": "FeedbackPlayer", "fields": {"motion": "RiseFade", "duration": 0.8, "distance": 1.2}}])
+                 for i in range(p + 1)]
+        platforms.append({"name": f"Platform_{p}", "active": p == 1,
+                          "children": [part("Header", "Box", HEADER, [0, 0.5, 2.7], [SNAP * (p + 1) + 0.4, 0.4, 0.8]),
+                                       {"name": "RotativePos", "position": [anchor_x, 1.0, 2.9]}] + rises})
+    crops_header = [{"name": f"Level_{lv}", "active": False,
+                     "children": [dict(part(f"Crop_{p}", "Cone", color, [SNAP * p / 2, 0.9, 3.3], [0.3, 0.6, 0.3]),
+                                       components=mesh("Cone", color) + [{"type": "Animator"}])
+                                  for p in range(PLATFORMS)]}
+                    for lv, color in enumerate(LEVEL_CROPS)]
+    crops_inside = [{"name": f"Level_{lv}", "active": False,
+                     "children": [dict(part("Crop_0", "Cone", color, [0, 1.6, 1.6], [0.4, 0.5, 0.4]),
+                                       components=mesh("Cone", color) + [{"type": "Animator"}])]}
+                    for lv, color in enumerate(LEVEL_CROPS)]
+    dust = [{"name": f"Dust_{lv}", "active": False, "position": [0, 0.4, 3.2],
+             "components": [{"type": "ParticleSystem", "fields": {"color": color, "rate": 24, "loop": True, "playOnAwake": True,
+                                                                  "startLifetime": 0.8, "startSpeed": 1.5, "startSize": 0.15}}]}
+            for lv, color in enumerate(LEVEL_CROPS)]
+    wheels = []
+    for i, (x, z, d) in enumerate([(-bx / 2 - 0.1, 0.9, 1.4), (bx / 2 + 0.1, 0.9, 1.4), (-bx / 2, -1.2, 0.9), (bx / 2, -1.2, 0.9)]):
+        # The wheel node turns about its own x axis (the axle); the tyre lies along it.
+        wheels.append({"name": f"Wheel_{i}", "position": [x, d / 2, z],
+                       "children": [part("Tyre", "Cylinder", WHEEL_BLACK, [0, 0, 0], [d, 0.4, d], rotation=[0, 0, 90])]})
+    trails = [{"name": f"Trail_{i}", "position": [(i - 4) * 0.45, 0.3, 0],
+               "components": [{"type": "TrailRenderer", "fields": {"emitting": False, "time": 0.6, "startWidth": 0.35,
+                                                                   "color": "#F2C94C", "endColor": "#F2C94C00"}}]}
+              for i in range(TRAILS)]
+    harvester = {
+        "id": f"harvester_{letter.lower()}", "name": name, "tag": "Player",
+        "components": [
+            {"type": "HarvesterMovement", "fields": {
+                "labelPositionTractor": "./PositionTag/label",
+                "labelPositionTractorFeedBack": "./PositionTag",
+                "curSpeed": speeds[0], "minSpeed": speeds[0], "maxSpeed": 20,
+                "fillPlane": "./FillPlane",
+                "anim": ".",
+                "wheels": [f"./Wheels/Wheel_{i}" for i in range(len(wheels))],
+                "harvestBodyAnim": "./Body",
+                "rotatives": "./Reel",
+                "speedRotative": 5,
+                "platforms": [{"platform": f"./Platforms/Platform_{p}", "rotativePos": f"./Platforms/Platform_{p}/RotativePos",
+                               "moneyRise": [f"./Platforms/Platform_{p}/Rise_{i}" for i in range(p + 1)]}
+                              for p in range(PLATFORMS)],
+                "LoaderPrefab": "#loader",
+                "snapeXValue": SNAP,
+                "trails": [f"./Trails/Trail_{i}" for i in range(TRAILS)],
+                "trailRoot": "./Trails",
+                "cultureHarvestRootCulture": [f"./HeaderCrops/Level_{lv}" for lv in range(LEVELS)],
+                "cultureHarvesterRootCulture": [f"./InsideCrops/Level_{lv}" for lv in range(LEVELS)],
+                "particles": [f"./Particles/Dust_{lv}" for lv in range(LEVELS)],
+                "colorsFillplane": LEVEL_CROPS,
+                "speedUps": [{"speed": s} for s in speeds],
+                "gainGolden": "./GoldenGain",
+                "particleGrainFall": "./GrainFall",
+            }},
+            {"type": "Animator"},
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1.2, 0.6], "size": [bx + 0.6, 2.4, bz + 1.6]}},
+        ],
+        "children": [
+            dict(part("Body", "Box", PLAYER_RED, [0, 0.4 + by / 2, 0], [bx, by, bz]),
+                 components=mesh("Box", PLAYER_RED) + [{"type": "Animator"}]),
+            part("Cabin", "Box", GLASS, [0, 0.4 + by + 0.45, bz / 2 - 0.7], [bx * 0.7, 0.9, 1.1]),
+            part("Pipe", "Cylinder", PLAYER_RED, [-bx / 2 - 0.2, 0.4 + by, -0.3], [0.25, 1.6, 0.25], rotation=[0, 0, 60]),
+            {"name": "Wheels", "children": wheels},
+            {"name": "Reel", "position": [SNAP / 2, 1.0, 2.9],
+             "children": [part("ReelMesh", "Cylinder", HEADER, [-SNAP / 2, 0, 0], [0.6, 1.8, 0.6], rotation=[0, 0, 90])]},
+            {"name": "Platforms", "children": platforms},
+            {"name": "Trails", "position": [0, 0, -bz / 2], "children": trails},
+            {"name": "FillPlane", "position": [0, 0.4 + by, -0.2], "scale": [1, 0, 1],
+             "children": [part("Grain", "Box", LEVEL_CROPS[0], [0, 0.5, 0], [bx * 0.8, 1, bz * 0.5])]},
+            {"name": "HeaderCrops", "children": crops_header},
+            {"name": "InsideCrops", "children": crops_inside},
+            {"name": "Particles", "children": dust},
+            {"name": "GrainFall", "position": [-bx / 2 - 0.8, 1.4, -0.3],
+             "components": [{"type": "ParticleSystem", "fields": {"color": "#F2C94C", "rate": 30, "loop": True,
+                                                                  "startLifetime": 0.5, "startSpeed": 2, "startSize": 0.12}}]},
+            dict(world_label("PositionTag", "10th", "#FFFFFF", (200, 90)), position=[0, 0.4 + by + 1.6, 0],
+                 components=[{"type": "Canvas", "fields": {"renderMode": "World", "worldSize": [200, 90], "worldScale": 0.012}},
+                             {"type": "FeedbackPlayer", "fields": {"motion": "Pop", "duration": 0.3, "amplitude": 0.4}}]),
+            dict(world_label("GoldenGain", "$50", GOLDEN), position=[0, 0.4 + by + 2.4, 0],
+                 components=[{"type": "Canvas", "fields": {"renderMode": "World", "worldSize": [240, 80], "worldScale": 0.012}},
+                             {"type": "FeedbackPlayer", "fields": {"motion": "RiseFade", "duration": 1.0, "distance": 1.5}}]),
+        ],
+    }
+    return {"templates": [harvester]}
+
+
+def write(name, document, comment):
+    path = os.path.join(ROOT, name)
+    with open(path, "w") as f:
+        f.write(f"// {comment}\n// Written by scripts/generate-harvesters.py: change the script, not this file.\n")
+        json.dump(document, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("loader.json", loader_template(), "The loader of the harvesters' trains: eleven level models on a colour ramp.")
+    # Models in unlock order: longer and taller bodies, a faster first step.
+    models = [("A", (2.0, 1.6, 3.2), [6, 7, 8, 9, 10.5, 12, 13.5, 15]),
+              ("B", (2.2, 1.8, 3.6), [6.5, 7.5, 8.5, 9.5, 11, 12.5, 14, 15.5]),
+              ("C", (2.4, 2.0, 4.0), [7, 8, 9, 10, 11.5, 13, 14.5, 16])]
+    for letter, body, speeds in models:
+        write(f"harvester_{letter.lower()}.json", harvester_template(letter, body, speeds),
+              f"Harvester model {letter}: nine platforms, {len(speeds)} speed steps, nine trails, per-level looks for {LEVELS} levels.")
+
+
+if __name__ == "__main__":
+    main()
