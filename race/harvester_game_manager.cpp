@@ -325,6 +325,7 @@ void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
                                         static_cast<int>(loader->loadersPrefabs.size()), d.maxLevel, d.maxLevel + 1));
         }
         if (d.raceCarsEnemiesCounter < 1) faults.push_back("raceCarsEnemiesCounter must be at least 1");
+        if (d.raceCarsEnemiesCounter > 100) faults.push_back("raceCarsEnemiesCounter must be at most 100 (100 is the stored mark for no race begun)");
         if (!(d.timeGainProfitPassive > 0)) faults.push_back("timeGainProfitPassive must be above 0 seconds");
         if (d.maxLevel < 1) faults.push_back("maxLevel must be at least 1");
     });

@@ -112,6 +112,8 @@ public:
     void WinScreen();
     void LoseScreen();
     void BuyMoreSpeed();
+    // Plays the harvester's Golden gain effect and shows earnedGolden × (income level + 1).
+    void PlayFeedback_GoldenGain();
 
     // The race money format (isMoneyFormat has no effect).
     static std::string ToKMB(float num, bool isMoneyFormat);
