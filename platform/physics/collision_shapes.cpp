@@ -353,86 +353,78 @@ bool penetration(const WorldShape& a, const WorldShape& b, Vec3& normal, float& 
     return true;
 }
 
-bool raycastBox(Vec3 center, const Vec3 axes[3], Vec3 half, Vec3 origin, Vec3 dir, float maxDistance, float& distance,
-                Vec3& normal) {
-    Vec3 rel = origin - center;
-    float tEnter = -INFINITY, tExit = INFINITY;
-    int axis = -1;
-    float sign = 1;
-    bool inside = true;
-    for (int i = 0; i < 3; ++i) {
-        float o = dot(rel, axes[i]);
-        float d = dot(dir, axes[i]);
-        if (std::fabs(o) > half[i]) inside = false;
-        if (d == 0) {
-            if (std::fabs(o) > half[i]) return false;
-            continue;
-        }
-        float t1 = (-half[i] - o) / d, t2 = (half[i] - o) / d;
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tEnter) {
-            tEnter = t1;
-            axis = i;
-            sign = d > 0 ? -1.0f : 1.0f;
-        }
-        tExit = std::min(tExit, t2);
-    }
-    if (inside || axis < 0 || tEnter > tExit || tEnter < 0 || tEnter > maxDistance) return false;
-    distance = tEnter;
-    normal = axes[axis] * sign;
-    return true;
-}
-
-bool raycastSphere(Vec3 center, float radius, Vec3 origin, Vec3 dir, float maxDistance, float& distance, Vec3& normal) {
-    float t;
-    if (!raySphere(center, radius, origin, dir, t) || t > maxDistance) return false;
-    distance = t;
-    normal = normalizedOrZero(origin + dir * t - center);
-    return true;
-}
-
-bool raycastCapsule(Vec3 p0, Vec3 p1, float radius, Vec3 origin, Vec3 dir, float maxDistance, float& distance,
-                    Vec3& normal) {
-    Vec3 nearest = closestOnSegment(p0, p1, origin);
-    Vec3 off = origin - nearest;
-    if (dot(off, off) <= radius * radius) return false;
-    float best = INFINITY;
-    Vec3 bestNormal(0);
-    Vec3 seg = p1 - p0;
-    float len = length(seg);
-    if (len > 0) {
-        Vec3 u = seg / len;
-        Vec3 m = origin - p0;
-        Vec3 mp = m - u * dot(m, u), dp = dir - u * dot(dir, u);
-        float qa = dot(dp, dp), qb = dot(mp, dp), qc = dot(mp, mp) - radius * radius;
-        float disc = qb * qb - qa * qc;
-        if (qa > 0 && qc > 0 && disc >= 0) {
-            float t = (-qb - std::sqrt(disc)) / qa;
-            float along = dot(m + dir * t, u);
-            if (t >= 0 && along >= 0 && along <= len) {
-                best = t;
-                bestNormal = normalizedOrZero(mp + dp * t);
-            }
-        }
-    }
-    for (Vec3 c : {p0, p1}) {
-        float t;
-        if (raySphere(c, radius, origin, dir, t) && t < best) {
-            best = t;
-            bestNormal = normalizedOrZero(origin + dir * t - c);
-        }
-    }
-    if (!(best <= maxDistance)) return false;
-    distance = best;
-    normal = bestNormal;
-    return true;
-}
-
 bool raycastShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& distance, Vec3& normal) {
     switch (s.type) {
-        case ShapeType::Box: return raycastBox(s.center, s.axes, s.half, origin, dir, maxDistance, distance, normal);
-        case ShapeType::Sphere: return raycastSphere(s.center, s.radius, origin, dir, maxDistance, distance, normal);
-        case ShapeType::Capsule: return raycastCapsule(s.p0, s.p1, s.radius, origin, dir, maxDistance, distance, normal);
+        case ShapeType::Box: {
+            Vec3 rel = origin - s.center;
+            float tEnter = -INFINITY, tExit = INFINITY;
+            int axis = -1;
+            float sign = 1;
+            bool inside = true;
+            for (int i = 0; i < 3; ++i) {
+                float o = dot(rel, s.axes[i]);
+                float d = dot(dir, s.axes[i]);
+                if (std::fabs(o) > s.half[i]) inside = false;
+                if (d == 0) {
+                    if (std::fabs(o) > s.half[i]) return false;
+                    continue;
+                }
+                float t1 = (-s.half[i] - o) / d, t2 = (s.half[i] - o) / d;
+                if (t1 > t2) std::swap(t1, t2);
+                if (t1 > tEnter) {
+                    tEnter = t1;
+                    axis = i;
+                    sign = d > 0 ? -1.0f : 1.0f;
+                }
+                tExit = std::min(tExit, t2);
+            }
+            if (inside || axis < 0 || tEnter > tExit || tEnter < 0 || tEnter > maxDistance) return false;
+            distance = tEnter;
+            normal = s.axes[axis] * sign;
+            return true;
+        }
+        case ShapeType::Sphere: {
+            float t;
+            if (!raySphere(s.center, s.radius, origin, dir, t) || t > maxDistance) return false;
+            distance = t;
+            normal = normalizedOrZero(origin + dir * t - s.center);
+            return true;
+        }
+        case ShapeType::Capsule: {
+            Vec3 nearest = closestOnSegment(s.p0, s.p1, origin);
+            Vec3 off = origin - nearest;
+            if (dot(off, off) <= s.radius * s.radius) return false;
+            float best = INFINITY;
+            Vec3 bestNormal(0);
+            Vec3 seg = s.p1 - s.p0;
+            float len = length(seg);
+            if (len > 0) {
+                Vec3 u = seg / len;
+                Vec3 m = origin - s.p0;
+                Vec3 mp = m - u * dot(m, u), dp = dir - u * dot(dir, u);
+                float qa = dot(dp, dp), qb = dot(mp, dp), qc = dot(mp, mp) - s.radius * s.radius;
+                float disc = qb * qb - qa * qc;
+                if (qa > 0 && qc > 0 && disc >= 0) {
+                    float t = (-qb - std::sqrt(disc)) / qa;
+                    float along = dot(m + dir * t, u);
+                    if (t >= 0 && along >= 0 && along <= len) {
+                        best = t;
+                        bestNormal = normalizedOrZero(mp + dp * t);
+                    }
+                }
+            }
+            for (Vec3 c : {s.p0, s.p1}) {
+                float t;
+                if (raySphere(c, s.radius, origin, dir, t) && t < best) {
+                    best = t;
+                    bestNormal = normalizedOrZero(origin + dir * t - c);
+                }
+            }
+            if (!(best <= maxDistance)) return false;
+            distance = best;
+            normal = bestNormal;
+            return true;
+        }
     }
     return false;
 }

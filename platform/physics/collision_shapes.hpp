@@ -89,12 +89,4 @@ bool penetration(const WorldShape& a, const WorldShape& b, Vec3& normal, float& 
 bool raycastShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& distance,
                   Vec3& normal);
 
-// The same ray test on the parts of one kind of shape (what raycastShape calls), for copies
-// of shapes kept apart from their WorldShape; the results are bit for bit those of raycastShape.
-bool raycastBox(Vec3 center, const Vec3 axes[3], Vec3 half, Vec3 origin, Vec3 dir, float maxDistance, float& distance,
-                Vec3& normal);
-bool raycastSphere(Vec3 center, float radius, Vec3 origin, Vec3 dir, float maxDistance, float& distance, Vec3& normal);
-bool raycastCapsule(Vec3 p0, Vec3 p1, float radius, Vec3 origin, Vec3 dir, float maxDistance, float& distance,
-                    Vec3& normal);
-
 }  // namespace fr::physics

@@ -59,10 +59,7 @@ void PhysicsWorld::markMoved(std::uint32_t index) {
 
 void PhysicsWorld::dropFromQueryGrid(std::uint32_t index) {
     std::uint8_t& snap = snap_[index];
-    if (snap & kSnapIn) {
-        queryGrid_.drop(queryLocal_[index]);
-        rayTree_.drop(rayLocal_[index]);
-    }
+    if (snap & kSnapIn) queryGrid_.drop(queryLocal_[index]);
     snap &= std::uint8_t(~kSnapIn);
     if (!(snap & kSnapLoose)) {
         snap |= kSnapLoose;
@@ -610,7 +607,6 @@ void PhysicsWorld::rebuildQueryGrid() {
     }
     loose_.swap(looseScratch_);
     entryScratch_.clear();
-    rayEntryScratch_.clear();
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         snap_[i] &= std::uint8_t(~kSnapIn);
         if (!(hot_[i].flags & kInGrid) || (snap_[i] & kSnapLoose) || HashGrid::isLarge(slots_[i].range)) continue;
@@ -621,14 +617,11 @@ void PhysicsWorld::rebuildQueryGrid() {
             padded.hi[k] = b.hi[k] + QueryGrid::padOf(b.hi[k]);
         }
         entryScratch_.push_back({padded, i, slots_[i].layer, slots_[i].trigger});
-        rayEntryScratch_.push_back({padded, &slots_[i].world, i, slots_[i].layer, slots_[i].trigger});
         snap_[i] |= kSnapIn;
     }
     const float cellSize[3] = {grid_.cellSize(0), grid_.cellSize(1), grid_.cellSize(2)};
     queryLocal_.resize(slots_.size());
     queryGrid_.build(entryScratch_, cellSize, queryLocal_);
-    rayLocal_.resize(slots_.size());
-    rayTree_.build(rayEntryScratch_, rayLocal_);
     rebuildAt_ = 64 + entryScratch_.size() / 8 + 2 * loose_.size();
     queryGridBuilt_ = true;
 }
@@ -690,36 +683,48 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     const bool fast = prepareQueries();
     const std::uint32_t stamp = nextQueryStamp();
     float bestT = INFINITY;  // stays INFINITY until a hit: the walks stop early on it
-    float limit = maxDistance;  // min(maxDistance, bestT)
     std::uint32_t best = 0;
     Vec3 bestNormal(0);
-    const RaySlabs slabs(origin, dir);
-    auto take = [&](std::uint32_t c, float t, Vec3 n) {
+    float inverse[3];
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] != 0 ? 1.0f / dir[i] : 0.0f;
+    // A slab test against a padded box first: a few times cheaper than the exact test, and it
+    // never rejects what the exact test would hit within `limit` (the pad and the tolerance
+    // cover their different rounding).
+    auto mayHit = [&](const Aabb& padded, float limit) {
+        float enter = 0, exit = limit;
+        for (int i = 0; i < 3; ++i) {
+            if (dir[i] == 0) {
+                if (origin[i] < padded.lo[i] || origin[i] > padded.hi[i]) return false;
+                continue;
+            }
+            float ta = (padded.lo[i] - origin[i]) * inverse[i], tb = (padded.hi[i] - origin[i]) * inverse[i];
+            if (ta > tb) std::swap(ta, tb);
+            enter = std::max(enter, ta);
+            exit = std::min(exit, tb);
+        }
+        return enter <= exit * (1.0f + 1e-5f) + 1e-5f;
+    };
+    auto exact = [&](std::uint32_t c) {
+        float limit = std::min(maxDistance, bestT);
+        float t;
+        Vec3 n;
+        if (!raycastShape(slots_[c].world, origin, dir, limit, t, n)) return;
         if (t < bestT || (t == bestT && slots_[c].serial < slots_[best].serial)) {
             bestT = t;
-            limit = std::min(maxDistance, bestT);
             best = c;
             bestNormal = n;
         }
     };
-    auto exact = [&](std::uint32_t c) {
-        float t;
-        Vec3 n;
-        if (raycastShape(slots_[c].world, origin, dir, limit, t, n)) take(c, t, n);
-    };
-    // A slab test against a padded box first: a few times cheaper than the exact test, and it
-    // never rejects what the exact test would hit within `limit`.
     auto testOne = [&](std::uint32_t c) {
         if (mailbox_[c] == stamp) return;
         mailbox_[c] = stamp;
         const Aabb& b = hot_[c].aabb;
-        SlabBox padded{};
+        Aabb padded;
         for (int i = 0; i < 3; ++i) {
-            padded.lo[i] = b.lo[i] - RayTree::padOf(b.lo[i]);
-            padded.hi[i] = b.hi[i] + RayTree::padOf(b.hi[i]);
+            padded.lo[i] = b.lo[i] - QueryGrid::padOf(b.lo[i]);
+            padded.hi[i] = b.hi[i] + QueryGrid::padOf(b.hi[i]);
         }
-        float enter;
-        if (rayEntersBox(padded, slabs, limit, enter) && passes(c, layerMask, hitTriggers)) exact(c);
+        if (mayHit(padded, std::min(maxDistance, bestT)) && passes(c, layerMask, hitTriggers)) exact(c);
     };
     auto test = [&](const std::vector<std::uint32_t>& items) {
         for (std::uint32_t c : items) testOne(c);
@@ -728,14 +733,28 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (fast) {
         for (std::uint32_t c : loose_)
             if (hot_[c].flags & kInGrid) testOne(c);
-        // Listed and unchanged since: alive, enabled and valid; each comes once.
-        const std::uint32_t skip = RayTree::kDropped | (hitTriggers ? 0 : RayTree::kTrigger);
-        rayTree_.walkRay(slabs, limit, layerMask, skip,
-                         [&](const RayTree::ShapeCopy& shape, std::uint32_t c) {
-                             float t;
-                             Vec3 n;
-                             if (RayTree::raycast(shape, origin, dir, limit, t, n)) take(c, t, n);
-                         });
+        const std::uint32_t skip = QueryGrid::kDropped | (hitTriggers ? 0 : QueryGrid::kTrigger);
+        auto visitEntries = [&](const QueryGrid::Packed* e, const QueryGrid::Packed* end) {
+            for (; e != end; ++e) {
+                // The box test is cheaper than the stamp, which only the few that pass need.
+                if ((e->flags() & skip) || !((layerMask >> e->layer()) & 1u) ||
+                    !mayHit(queryGrid_.boxOf(*e), std::min(maxDistance, bestT)))
+                    continue;
+                const std::uint32_t c = e->item();
+                if (mailbox_[c] == stamp) continue;
+                mailbox_[c] = stamp;
+                exact(c);  // listed and unchanged since: alive, enabled and valid
+            }
+        };
+        if (queryGrid_.walkable(origin)) {
+            queryGrid_.walkRay(origin, dir, inverse, maxDistance, bestT, visitEntries);
+        } else {
+            // Far from the grid the walk could lose a grazing hit to rounding: look in every cell
+            // of the box around the ray instead (clipped to the grid's box).
+            Vec3 end = origin + dir * std::min(maxDistance, 1e30f);
+            Aabb around{glm::min(origin, end), glm::max(origin, end)};
+            queryGrid_.forEachInBox(around, visitEntries);
+        }
     } else {
         // Clip the ray to the box around everything ever listed, then walk its hash-grid cells.
         float t0 = 0, t1 = maxDistance;

@@ -27,7 +27,6 @@
 #include "platform/physics/collision_shapes.hpp"
 #include "platform/physics/hash_grid.hpp"
 #include "platform/physics/query_grid.hpp"
-#include "platform/physics/ray_tree.hpp"
 #include "platform/physics/u64_map.hpp"
 
 namespace fr {
@@ -265,20 +264,17 @@ private:
     std::vector<CellCache> cellCache_;
     std::vector<std::uint32_t> mailbox_;
     std::uint32_t queryStamp_ = 0;
-    // Queries read the query grid (rays the ray tree) for the colliders listed in it (kSnapIn)
-    // and test the loose ones (changed since it was built, kSnapLoose) one by one; both are
-    // built again when they grow too many. A collider that keeps moving (kSnapMover) stays loose.
+    // Queries read the query grid for the colliders listed in it (kSnapIn) and test the loose
+    // ones (changed since it was built, kSnapLoose) one by one; it is built again when they
+    // grow too many. A collider that keeps moving (kSnapMover) stays loose.
     enum SnapFlags : std::uint8_t { kSnapIn = 1, kSnapLoose = 2, kSnapMover = 4 };
     static constexpr std::size_t kLooseCap = 512;  // more loose ones: queries walk the hash grid
     QueryGrid queryGrid_;
     std::vector<std::uint8_t> snap_;
     std::vector<std::uint32_t> loose_;
     std::vector<std::uint32_t> looseScratch_;
-    RayTree rayTree_;
     std::vector<QueryGrid::Entry> entryScratch_;
-    std::vector<RayTree::Entry> rayEntryScratch_;
     std::vector<std::uint32_t> queryLocal_;  // by slot: its place in the query grid, while kSnapIn
-    std::vector<std::uint32_t> rayLocal_;    // by slot: its place in the ray tree, while kSnapIn
     std::size_t rebuildAt_ = 0;
     bool queryGridBuilt_ = false;
     std::vector<std::uint32_t> freeSlots_;
