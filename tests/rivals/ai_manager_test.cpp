@@ -17,9 +17,9 @@ struct CoordinatorWorld : RivalWorld {
             pool.push_back(makeRival("Rival" + std::to_string(i), Vec3(3.0f * static_cast<float>(i + 1), 0, 0), prefab));
             coordinator->aIMovements.push_back(pool.back());
         }
-        coordinator->harvestsSpeed = 0.5f;  // rivals stand still
-        coordinator->currentPosition = position;  // as the driver sets it from the stored position
+        engine.settings().setInt("harvestPosRnd", position);  // the driver hands it to the coordinator
         step();
+        coordinator->harvestsSpeed = 0.5f;  // rivals stand still
         holdPlayer();
         harvester().distance = 1000;  // far from its lap end
     }
