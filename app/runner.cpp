@@ -17,6 +17,7 @@
 #include "demo.hpp"
 #include "demo_components.hpp"
 #include "field_tap.hpp"
+#include "fields/fields_components.hpp"
 #include "platform/components.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
@@ -31,6 +32,7 @@
 #include "platform/scene_file/scene_loader.hpp"
 #include "race/race_components.hpp"
 #include "rivals/rivals_components.hpp"
+#include "scenery/parallax_components.hpp"
 #include "scenery/scenery_components.hpp"
 #include "script.hpp"
 
@@ -131,7 +133,9 @@ void registerAllTypes() {
     registerPhysicsComponents(registry);
     registerDemoComponents(registry);
     registerCoreComponents(registry);
+    registerFieldsComponents(registry);
     registerLevelFlowComponents(registry);
+    registerParallaxComponents(registry);
     registerRaceComponents(registry);
     registerRivalsComponents(registry);
     registerSceneryComponents(registry);

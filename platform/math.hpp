@@ -20,6 +20,8 @@ using Quat = glm::quat;  // glm's constructor order is (w, x, y, z)
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
+    constexpr Color() = default;
+    constexpr Color(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
     friend bool operator==(const Color&, const Color&) = default;
 };
 

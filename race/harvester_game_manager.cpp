@@ -9,6 +9,7 @@
 #include "platform/text.hpp"
 #include "race/harvester_movement.hpp"
 #include "race/loader.hpp"
+#include "rivals/ai_manager.hpp"
 #include "scenery/follow_me.hpp"
 
 namespace fr {
@@ -22,7 +23,10 @@ void HarvestToLoad::describe(TypeBuilder<HarvestToLoad>& t) {
 
 std::string Harvester_GameManager::ToKMB(float num, bool /*isMoneyFormat*/) { return moneyText(num); }
 
-void Harvester_GameManager::awake() { Instance.set(this); }
+void Harvester_GameManager::awake() {
+    Instance.set(this);
+    HarvesterSaving::registerSaver(this);  // the level flow saves through it before a reload
+}
 
 void Harvester_GameManager::start() {
     SetHarvest();
@@ -77,7 +81,7 @@ void Harvester_GameManager::SetHarvest() {
     harvester->speedUpIndex = speedStep;
     if (speedStep < count(harvester->speedUps)) {
         const float speed = harvester->speedUps[static_cast<std::size_t>(speedStep)].speed;
-        // The rival coordinator's harvestsSpeed becomes speed − 0.5 here (no floor of 2).
+        if (AIManager* rivals = AIManager::Instance.get()) rivals->harvestsSpeed = speed - 0.5f;  // no floor of 2 here
         harvester->minSpeed = speed;
     }
     if (FollowCamera* camera = cvirtual.get()) camera->setTarget(&harvester->object());
@@ -141,7 +145,7 @@ void Harvester_GameManager::LoadHarvest() {
 
     if (harvester) {
         harvester->myPositionRace = harvestToLoad.posRnd;
-        // The rival coordinator's currentPosition becomes posRnd here.
+        if (AIManager* rivals = AIManager::Instance.get()) rivals->currentPosition = harvestToLoad.posRnd;
         if (Slider* slider = fillMap.get()) slider->setValue(static_cast<float>(raceCarsEnemiesCounter - harvestToLoad.posRnd));
         harvester->SetPositionRND();
     }
@@ -325,6 +329,7 @@ void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
                                         static_cast<int>(loader->loadersPrefabs.size()), d.maxLevel, d.maxLevel + 1));
         }
         if (d.raceCarsEnemiesCounter < 1) faults.push_back("raceCarsEnemiesCounter must be at least 1");
+        if (d.raceCarsEnemiesCounter > 100) faults.push_back("raceCarsEnemiesCounter must be at most 100 (100 is the stored mark for no race begun)");
         if (!(d.timeGainProfitPassive > 0)) faults.push_back("timeGainProfitPassive must be above 0 seconds");
         if (d.maxLevel < 1) faults.push_back("maxLevel must be at least 1");
     });

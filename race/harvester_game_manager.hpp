@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/harvester_saving.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/effects/effect_hook.hpp"
 #include "platform/effects/feedback_player.hpp"
@@ -37,7 +38,7 @@ struct HarvestToLoad {
     static void describe(TypeBuilder<HarvestToLoad>& t);
 };
 
-class Harvester_GameManager : public Behaviour {
+class Harvester_GameManager : public Behaviour, public HarvesterSaving {
     FR_COMPONENT(Harvester_GameManager)
 public:
     // The last driver to wake wins.
@@ -102,7 +103,7 @@ public:
     void ProfitPassiveStore();
     Sequence AnimatorTextRise(float waitTime);
     // Writes the harvester record; after ResetPositions only the model and unlock keys.
-    void SaveHarvest();
+    void SaveHarvest() override;
     // The race is won: clears the race part of the stored progress.
     void ResetPositions();
     // Saves, then loads the named scene in the background (once per scene visit).
@@ -112,6 +113,8 @@ public:
     void WinScreen();
     void LoseScreen();
     void BuyMoreSpeed();
+    // Plays the harvester's Golden gain effect and shows earnedGolden × (income level + 1).
+    void PlayFeedback_GoldenGain();
 
     // The race money format (isMoneyFormat has no effect).
     static std::string ToKMB(float num, bool isMoneyFormat);

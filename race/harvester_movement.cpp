@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/level_routing.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/reflect_impl.hpp"
 #include "platform/text.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/loader.hpp"
+#include "rivals/ai_manager.hpp"
 #include "rivals/ai_movement.hpp"
 
 namespace fr {
@@ -34,8 +36,12 @@ void Platforms::describe(TypeBuilder<Platforms>& t) {
 void SpeedUp::describe(TypeBuilder<SpeedUp>& t) { t.field("speed", &SpeedUp::speed); }
 
 void HarvesterMovement::awake() {
-    curLevel = engine().activeSceneIndex();
-    // The level routing (which level scene the stored progress asks for) runs here.
+    // The level routing: the stored progress may ask for another level scene.
+    LevelRouting routing;
+    runLevelRouting(engine(), routing);
+    curLevel = routing.curLevel;
+    savedLevel = routing.savedLevel;
+    completedLevels = routing.completedLevels;
 }
 
 void HarvesterMovement::start() {
@@ -131,7 +137,7 @@ void HarvesterMovement::IncreaseSpeed(float newSpeed) {
     ++speedUpIndex;
     minSpeed = newSpeed;
     if (Animator* a = anim.get()) a->setSpeed(curSpeed / maxSpeed * 2);
-    // The rival coordinator takes rivalSpeedAfterPurchase(minSpeed) as its harvestsSpeed here.
+    if (AIManager* rivals = AIManager::Instance.get()) rivals->harvestsSpeed = rivalSpeedAfterPurchase(minSpeed);
     setCropAnimationSpeeds();
 }
 

@@ -113,6 +113,8 @@ public:
     void SetTrailsRenderers();
     // After 0.5 s the overtaken rival takes the player's old position `pos`.
     Sequence SetPosition(std::int32_t pos, Handle<AIMovement> harvest);
+    // An active rival ahead (smaller position) is overtaken: positions swap, Golden is paid.
+    void OvertakeRival(AIMovement& rival);
     // Lays out the train on the reel of the current platform (createNew: one more loader).
     void ReorganizeLoaders(bool createNew);
     // Keeps the end marker ahead of the harvester every 0.5 s until the finish; started only

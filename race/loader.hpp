@@ -31,7 +31,7 @@ public:
     static void describe(TypeBuilder<Loader>& t);
 
 private:
-    bool startTrail = false;  // set at the first crop contact
+    [[maybe_unused]] bool startTrail = false;  // set at the first crop contact
 };
 
 }  // namespace fr

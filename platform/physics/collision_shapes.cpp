@@ -266,7 +266,10 @@ bool raySphere(Vec3 c, float r, Vec3 origin, Vec3 dir, float& t) {
     float b = dot(m, dir);
     float cc = dot(m, m) - r * r;
     if (cc <= 0 || b > 0) return false;
-    float disc = b * b - cc;
+    // r² minus the squared distance of the centre from the line, from the perpendicular offset:
+    // b² - cc would cancel to noise for an origin far from the sphere.
+    Vec3 perp = m - dir * b;
+    float disc = r * r - dot(perp, perp);
     if (disc < 0) return false;
     t = std::max(0.0f, -b - std::sqrt(disc));
     return true;

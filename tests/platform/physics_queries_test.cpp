@@ -154,3 +154,97 @@ TEST(PhysicsQueries, OverlapsComeInCreationOrder) {
     world.overlapBox(Vec3(1.2f, 0, 1.2f), Vec3(0.1f, 0.1f, 1.0f), angleAxis(45, Vec3(0, 1, 0)), kAllLayers, out);
     EXPECT_EQ(out, std::vector<ColliderId>{a});
 }
+
+namespace {
+
+// The nearest hit among `ids` by testing every one: what raycast must give.
+std::optional<std::pair<std::size_t, float>> bruteForceRay(PhysicsWorld& world, const std::vector<ColliderId>& ids,
+                                                           Vec3 origin, Vec3 dir, float maxDistance) {
+    std::optional<std::pair<std::size_t, float>> best;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        WorldShape shape;
+        float t;
+        Vec3 n;
+        if (world.worldShape(ids[i], shape) && raycastShape(shape, origin, normalizedOrZero(dir), maxDistance, t, n) &&
+            (!best || t < best->second))
+            best = std::make_pair(i, t);
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(PhysicsQueries, EdgeCaseRaysMatchBruteForce) {
+    PhysicsWorld world(WorldDef{.cellSize = 2.0f});
+    // Box 0 spans x 1 to 2 (its right face on a cell wall), y and z 0 to 1; box 1 stands alone
+    // 38 units on, box 2 on top of box 0's far end; a row of small spheres fills the grid between.
+    std::vector<ColliderId> ids;
+    ids.push_back(world.createCollider(box(Vec3(1.5f, 0.5f, 0.5f), Vec3(1))));
+    ids.push_back(world.createCollider(box(Vec3(40.5f, 0.5f, 0.5f), Vec3(1))));
+    ids.push_back(world.createCollider(box(Vec3(1.5f, 1.5f, 8.5f), Vec3(1))));
+    for (int i = 0; i < 10; ++i)
+        ids.push_back(world.createCollider({.shape = Shape::sphere(Vec3(0), 0.5f), .pose = {Vec3(4.0f * i, 0, 30)}}));
+    constexpr int kNone = -1, kAsBruteForce = -2;
+    struct Case {
+        const char* what;
+        Vec3 origin, dir;
+        float maxDistance;
+        int expected;  // index in ids, kNone, or kAsBruteForce where rounding decides
+    };
+    const Case cases[] = {
+        {"grazes box 0's top right edge only", Vec3(-1, 4, 0.5f), Vec3(1, -1, 0), 100, kAsBruteForce},
+        {"grazes box 0's top right far corner only", Vec3(-1, -2, 4), Vec3(1, 1, -1), 100, kAsBruteForce},
+        {"along box 0's right face, on a cell wall", Vec3(2, 0.5f, -5), Vec3(0, 0, 1), 100, 0},
+        {"starts in the empty stretch between the boxes", Vec3(20, 0.5f, 0.5f), Vec3(1, 0, 0), 100, 1},
+        {"starts in the empty stretch, meets nothing", Vec3(20, 0.5f, 0.5f), Vec3(0, 0, -1), 100, kNone},
+        {"straight down onto box 0", Vec3(1.5f, 9, 0.5f), Vec3(0, -1, 0), 100, 0},
+        {"straight up under box 2", Vec3(1.5f, -3, 8.5f), Vec3(0, 1, 0), 100, 2},
+        {"very long, no end", Vec3(-1000, 0.5f, 0.5f), Vec3(1, 0, 0), INFINITY, 0},
+        {"very long, over everything", Vec3(-1e6f, 50, 0.5f), Vec3(1, 0, 0), 1e7f, kNone},
+        {"very long, along the row of spheres", Vec3(-5000, 0, 30), Vec3(1, 0, 0), 1e5f, 3},
+        {"from a million units away, along x", Vec3(1e6f, 0.5f, 0.5f), Vec3(-1, 0, 0), INFINITY, 1},
+        {"from a million units away, slanting", Vec3(1e6f, 1e6f, 0.5f), Vec3(40.5f - 1e6f, 0.5f - 1e6f, 0), 2e6f, 1},
+        {"from a million units away, too short", Vec3(1e6f, 0.5f, 0.5f), Vec3(-1, 0, 0), 1000, kNone},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::pair<std::size_t, float>> expected = bruteForceRay(world, ids, c.origin, c.dir, c.maxDistance);
+        if (c.expected == kNone) {
+            EXPECT_FALSE(expected) << c.what;
+        } else if (c.expected >= 0) {
+            EXPECT_TRUE(expected && expected->first == std::size_t(c.expected)) << c.what;
+        }
+        std::optional<RaycastHit> hit = world.raycast(c.origin, c.dir, c.maxDistance);
+        ASSERT_EQ(hit.has_value(), expected.has_value()) << c.what;
+        if (hit) {
+            EXPECT_EQ(hit->collider, ids[expected->first]) << c.what;
+            EXPECT_EQ(hit->distance, expected->second) << c.what;
+        }
+    }
+}
+
+TEST(PhysicsQueries, RaysSeeCollidersChangedAfterTheQueryStructureWasBuilt) {
+    PhysicsWorld world;
+    ColliderId front = world.createCollider(box(Vec3(0, 0, 5), Vec3(1)));
+    ColliderId back = world.createCollider(box(Vec3(0, 0, 10), Vec3(1)));
+    for (int i = 0; i < 200; ++i) world.createCollider(box(Vec3(3.0f + float(i % 20) * 2, 0, float(i / 20) * 2), Vec3(1)));
+    world.step(0.02f);
+    ASSERT_EQ(world.raycast(Vec3(0), Vec3(0, 0, 1))->collider, front);  // builds the query structure
+
+    // Moved without a step: found at its new place, not at its old one.
+    world.setPosition(front, Vec3(0, 5, 5));
+    std::optional<RaycastHit> hit = world.raycast(Vec3(0), Vec3(0, 0, 1));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, back);
+    hit = world.raycast(Vec3(0, 5, 0), Vec3(0, 0, 1));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, front);
+    EXPECT_FLOAT_EQ(hit->distance, 4.5f);
+    world.step(0.02f);
+    EXPECT_EQ(world.raycast(Vec3(0, 5, 0), Vec3(0, 0, 1))->collider, front);
+
+    // Disabled: no longer hit; enabled again: hit again.
+    world.setEnabled(back, false);
+    EXPECT_FALSE(world.raycast(Vec3(0), Vec3(0, 0, 1)));
+    world.setEnabled(back, true);
+    EXPECT_EQ(world.raycast(Vec3(0), Vec3(0, 0, 1))->collider, back);
+}

@@ -255,8 +255,8 @@ TEST_F(FileSettingsTest, FailureFoundBehindTheFrameIsLoggedOnTheNextFrame) {
     SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log, files), &log);
     files->failing = FaultyFiles::Step::sync;
     store.setInt("Golden", 1);
+    log.clear();  // before the save: a fast writer's fault may already be delivered by it
     store.persist();
-    log.clear();
     for (int i = 0; i < 5000 && !log.contains("flushing settings.json.tmp failed"); ++i) {
         store.tick(0.0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
