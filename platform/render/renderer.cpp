@@ -18,7 +18,7 @@ void Renderer::prepare() {
     const Vec2 screen = engine_.screenSize();
     scan_.scan(engine_);
     world_.prepare(engine_, scan_, screen);
-    ui_.prepare(engine_, scan_, screen);
+    ui_.prepare(scan_, screen);
 }
 
 void Renderer::render() {

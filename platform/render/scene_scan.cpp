@@ -1,5 +1,7 @@
 #include "platform/render/scene_scan.hpp"
 
+#include <algorithm>
+
 #include "platform/effects/feedback_player.hpp"
 #include "platform/graphics/camera.hpp"
 #include "platform/graphics/mesh_filter.hpp"
@@ -15,6 +17,7 @@ void SceneScan::scan(const Engine& engine) {
     trails.clear();
     particles.clear();
     worldCanvases.clear();
+    screenCanvases.clear();
     camera = nullptr;
     const Camera* firstCamera = nullptr;
     const TypeInfo* const rendererType = &MeshRenderer::staticType();
@@ -42,7 +45,9 @@ void SceneScan::scan(const Engine& engine) {
             } else if (t == particleType) {
                 if (static_cast<const ParticleSystem*>(p)->isPlaying()) particles.push_back(static_cast<const ParticleSystem*>(p));
             } else if (t == canvasType) {
-                if (static_cast<const Canvas*>(p)->renderMode == CanvasMode::World) worldCanvases.push_back(static_cast<const Canvas*>(p));
+                const auto* canvas = static_cast<const Canvas*>(p);
+                if (canvas->renderMode == CanvasMode::World) worldCanvases.push_back(canvas);
+                else if (Canvas::rootOf(o) == canvas) screenCanvases.push_back(canvas);
             } else if (t == cameraType) {
                 const auto* cam = static_cast<const Camera*>(p);
                 if (!camera && o.compareTag("MainCamera")) camera = cam;
@@ -52,6 +57,11 @@ void SceneScan::scan(const Engine& engine) {
         if (renderer && filter && renderer->enabled()) meshes.push_back(Drawn{&o, renderer, filter, feedback});
     }
     if (!camera) camera = firstCamera;
+    // The order of uiDrawOrder (platform/ui/ui_raycaster.hpp), which hits follow too.
+    std::stable_sort(screenCanvases.begin(), screenCanvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->object().serial() < b->object().serial();
+    });
 }
 
 }  // namespace fr

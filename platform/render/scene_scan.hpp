@@ -27,6 +27,7 @@ struct SceneScan {
     std::vector<const TrailRenderer*> trails;   // enabled and emitting
     std::vector<const ParticleSystem*> particles;  // enabled and playing
     std::vector<const Canvas*> worldCanvases;   // enabled, in World mode
+    std::vector<const Canvas*> screenCanvases;  // enabled root screen-overlay canvases, by sort order then creation
     const Camera* camera = nullptr;             // as Camera::main chooses
 
     // Objects active in the hierarchy only; templates never.

@@ -11,7 +11,6 @@
 #include "platform/ui/fill_image.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/slider.hpp"
-#include "platform/ui/ui_raycaster.hpp"
 
 namespace fr {
 namespace {
@@ -330,7 +329,7 @@ void UiPass::element(const SceneObject& object, const UiBox& rawBox, float unitP
     if (const auto* label = object.getComponent<Label>(); label && label->enabled()) text(object, *label, box, unitPixels, place);
 }
 
-void UiPass::prepare(const Engine& engine, const SceneScan& scan, Vec2 screen) {
+void UiPass::prepare(const SceneScan& scan, Vec2 screen) {
     const Camera* camera = scan.camera;
     vertices_.clear();
     sliderFills_.clear();
@@ -372,14 +371,24 @@ void UiPass::prepare(const Engine& engine, const SceneScan& scan, Vec2 screen) {
         }
     }
 
-    for (const SceneObject* o : uiDrawOrder(engine)) {
-        const Canvas* root = Canvas::rootOf(*o);
-        const float unitPixels = root ? root->scaleFactor(screen) : canvasScale(Vec2(1080, 1920), 0, screen);
-        const UiBox box = screenBoxOf(*o, screen);
-        auto parent = places.find(o->parent());
-        const Place p = placeOf(*o, box, parent != places.end() ? parent->second : Place{});
-        places[o] = p;
-        element(*o, box, unitPixels, p);
+    // Screen canvases: each tree depth first, a parent before its children, as uiDrawOrder
+    // lists them (inactive objects and trees under a disabled canvas left out).
+    std::vector<const SceneObject*> stack;
+    for (const Canvas* root : scan.screenCanvases) {
+        const float unitPixels = root->scaleFactor(screen);
+        stack.assign(1, &root->object());
+        while (!stack.empty()) {
+            const SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            if (const auto* c = o->getComponent<Canvas>(); c && !c->enabled()) continue;
+            const UiBox box = screenBoxOf(*o, screen);
+            auto parent = places.find(o->parent());
+            const Place p = placeOf(*o, box, o != &root->object() && parent != places.end() ? parent->second : Place{});
+            places[o] = p;
+            element(*o, box, unitPixels, p);
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+        }
     }
 }
 

@@ -39,7 +39,7 @@ public:
     // Uploads the font atlas; the atlas must stay alive while the pass is used.
     bool initialize(const FontAtlas& font, Log& log);
     // Lays out the UI of the engine's scene into vertices (CPU only).
-    void prepare(const Engine& engine, const SceneScan& scan, Vec2 screen);
+    void prepare(const SceneScan& scan, Vec2 screen);
     // Draws them over the current framebuffer; returns the draw calls made.
     int submit(Vec2 screen);
     // The quads of the last frame (text glyphs included).
