@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/effects/feedback_player.hpp"
 #include "platform/graphics/camera.hpp"
 #include "platform/graphics/mesh_filter.hpp"
@@ -12,6 +14,11 @@
 #include "platform/headless/egl_context.hpp"
 #include "platform/render/frame_capture.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/fill_image.hpp"
+#include "platform/ui/ui_raycaster.hpp"
+#include "platform/ui/ui_rect.hpp"
 
 namespace fr {
 namespace {
@@ -155,6 +162,46 @@ TEST_F(EglRendererTest, TrailsAndParticlesShowOnlyWhileActive) {
     engine.frame(1.0 / 60);
     frame();
     EXPECT_EQ(renderer.stats().drawCalls, 1);
+}
+
+TEST_F(EglRendererTest, CanvasesStackBySortOrderAndButtonsShowTheirState) {
+    auto panel = [&](const char* name, int sortOrder, Color color) {
+        SceneObject* root = engine.createObject(name);
+        root->addComponent<Canvas>()->sortOrder = sortOrder;
+        SceneObject* image = engine.createObject("Image", root);
+        auto* rect = image->addComponent<UIRect>();
+        rect->anchorMin = Vec2(0, 0.5f);
+        rect->anchorMax = Vec2(1, 1);
+        rect->sizeDelta = Vec2(0);
+        image->addComponent<FillImage>()->color = color;
+        return root;
+    };
+    SceneObject* front = panel("Front", 1, Color{1, 0, 0, 1});
+    panel("Back", 0, Color{0, 0, 1, 1});  // made later, drawn first: its sort order is lower
+    SceneObject* hud = engine.createObject("HUD");
+    hud->addComponent<Canvas>()->sortOrder = 2;
+    SceneObject* buy = engine.createObject("Buy", hud);
+    buy->addComponent<UIRect>()->set(Vec2(0.5f, 0), Vec2(0, 200), Vec2(400, 200));  // pixels 85 … 185 × 25 … 75
+    buy->addComponent<FillImage>();
+    auto* button = buy->addComponent<Button>();
+    button->pressedColor = Color{0, 1, 0, 1};
+    addUiRaycaster(engine);
+    auto pixel = [&](int x, int y) {
+        const Image image = frame();
+        const std::uint8_t* p = image.at(x, image.height - 1 - y);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(135, 400), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(pixel(135, 50), (std::array<int, 3>{255, 255, 255})) << "normal";
+    engine.input().queue(InputEvent{InputEvent::Type::PointerDown, Key::None, Vec2(135, 50), 0, ""});
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(pixel(135, 50), (std::array<int, 3>{0, 255, 0})) << "pressed";
+    engine.input().queue(InputEvent{InputEvent::Type::PointerUp, Key::None, Vec2(135, 50), 0, ""});
+    button->setInteractable(false);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(pixel(135, 50), (std::array<int, 3>{0x9A, 0xA0, 0xA6})) << "disabled";
+    front->getComponent<Canvas>()->setEnabled(false);
+    EXPECT_EQ(pixel(135, 400), (std::array<int, 3>{0, 0, 255})) << "a disabled canvas hides its tree";
 }
 
 TEST(EglRenderer, MissingFontFolderIsALogLine) {
