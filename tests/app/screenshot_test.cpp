@@ -136,6 +136,35 @@ TEST_F(ScreenshotTest, DemoSceneRenders) {
     EXPECT_TRUE(ground(png.at(270, 700)));
 }
 
+TEST(WindowOptions, SizesAndSecondsAreCheckedBeforeTheRun) {
+    struct Row {
+        std::vector<std::string> args;
+        bool ok;
+        int width, height;
+    };
+    const Row rows[] = {
+        {{"--window-size", "720x1280"}, true, 720, 1280},
+        {{"--window-size", "720\xC3\x97" "1280"}, true, 720, 1280},  // 720×1280
+        {{"--window-size", "1280X720"}, true, 1280, 720},
+        {{}, true, 540, 960},
+        {{"--window-size", "720"}, false, 0, 0},
+        {{"--window-size", "8x8"}, false, 0, 0},
+        {{"--window-size", "wide"}, false, 0, 0},
+        {{"--window-size", "720x1280px"}, false, 0, 0},
+        {{"--at", "-1"}, false, 0, 0},
+        {{"--at", "later"}, false, 0, 0},
+    };
+    for (const Row& row : rows) {
+        std::string error;
+        auto o = fr::app::parseOptions(row.args, error);
+        EXPECT_EQ(o.has_value(), row.ok) << (row.args.empty() ? "" : row.args.back()) << ": " << error;
+        if (o && row.ok) {
+            EXPECT_EQ(o->windowWidth, row.width);
+            EXPECT_EQ(o->windowHeight, row.height);
+        }
+    }
+}
+
 TEST_F(ScreenshotTest, MissingFontIsAMessageNotACrash) {
     // An assets folder without fonts: the scene loads, the renderer refuses to start.
     const fs::path assets = dir / "assets";
