@@ -14,6 +14,7 @@
 #include "core/level_flow_components.hpp"
 #include "demo.hpp"
 #include "demo_components.hpp"
+#include "fields/fields_components.hpp"
 #include "platform/components.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
@@ -24,6 +25,7 @@
 #include "platform/scene_file/scene_loader.hpp"
 #include "race/race_components.hpp"
 #include "rivals/rivals_components.hpp"
+#include "scenery/parallax_components.hpp"
 #include "scenery/scenery_components.hpp"
 #include "script.hpp"
 
@@ -94,6 +96,8 @@ void registerAllTypes() {
     registerRaceComponents(registry);
     registerRivalsComponents(registry);
     registerSceneryComponents(registry);
+    registerFieldsComponents(registry);
+    registerParallaxComponents(registry);
 }
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }

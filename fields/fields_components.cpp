@@ -1,0 +1,10 @@
+#include "fields/fields_components.hpp"
+
+#include "fields/object_pooler.hpp"
+#include "platform/reflect_impl.hpp"
+
+namespace fr {
+
+void registerFieldsComponents(TypeRegistry& registry) { registry.add<ObjectPooler>(); }
+
+}  // namespace fr

@@ -1,0 +1,10 @@
+#pragma once
+// The crop field components, for scene files and the runner.
+
+#include "platform/reflect.hpp"
+
+namespace fr {
+
+void registerFieldsComponents(TypeRegistry& registry);
+
+}  // namespace fr
