@@ -257,8 +257,10 @@ void Harvester_GameManager::update() {
     if (input.getButtonDown("Tap") && harvester)
         if (Animator* anim = harvester->anim.get()) anim->setTrigger("Accell");
     // Shortcuts run the operations directly: nothing is charged. Space takes the next model
-    // (BuyNewHarvest), 1 buys a drawbar (BuyDrawbar), 3 merges (Merge), once those are in.
+    // (BuyNewHarvest) once the unlock bar is in.
+    if (input.getKeyDown(Key::Num1) && harvester) harvester->BuyDrawbar();
     if (input.getKeyDown(Key::Num2) && harvester) harvester->BuySpeed();
+    if (input.getKeyDown(Key::Num3)) Merge();
 }
 
 void Harvester_GameManager::onApplicationPause(bool paused) {
@@ -274,6 +276,60 @@ void Harvester_GameManager::LoseScreen() { loseScreen.fire(); }
 
 void Harvester_GameManager::BuyMoreSpeed() {
     if (HarvesterMovement* harvester = harvesterMovement.get()) harvester->BuySpeed();
+}
+
+void Harvester_GameManager::BuyMoreDrawbar() {
+    if (HarvesterMovement* harvester = harvesterMovement.get()) harvester->BuyDrawbar();
+}
+
+void Harvester_GameManager::searchTriple() {
+    const HarvesterMovement* harvester = harvesterMovement.get();
+    for (std::int32_t level = 0; level < maxLevel; ++level) {
+        countLevel = 0;
+        loadersTemp.clear();
+        if (!harvester) continue;
+        for (const Handle<Loader>& l : harvester->loaders) {
+            if (countLevel > 2) break;  // the rest of the train is passed over
+            if (const Loader* loader = l.get(); loader && loader->level == level) {
+                loadersTemp.push_back(l);
+                ++countLevel;
+            }
+        }
+        if (countLevel >= 3) return;
+    }
+}
+
+bool Harvester_GameManager::CanMerge() {
+    searchTriple();
+    return countLevel > 2;
+}
+
+void Harvester_GameManager::Merge() {
+    searchTriple();
+    if (countLevel > 2) MergeLoaders(loadersTemp);
+}
+
+void Harvester_GameManager::MergeLoaders(std::vector<Handle<Loader>> loadersToMerge) {
+    engine().log().write("fazer merge");
+    HarvesterMovement* harvester = harvesterMovement.get();
+    if (!harvester || loadersToMerge.size() < 3) return;
+    // Each of the three rises one level first; A and B then leave the train and go.
+    for (std::size_t i = 0; i < 3; ++i)
+        if (Loader* l = loadersToMerge[i].get()) l->SetLevel();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Handle<Loader> gone = loadersToMerge[i];
+        auto& train = harvester->loaders;
+        const auto at = std::find(train.begin(), train.end(), gone);
+        if (at != train.end()) train.erase(at);
+    }
+    // A store visit after merging down to one loader brings back a train of two on platform
+    // 0, so a later merge would reach −1: the platform stays at 0 at least.
+    harvester->platformIndex = std::max(harvester->platformIndex - 2, 0);
+    harvester->ChangePlatform();
+    harvester->ReorganizeLoaders(false);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (Loader* l = loadersToMerge[i].get()) engine().destroy(&l->object());
+    loadersTemp.clear();
 }
 
 void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
@@ -302,7 +358,10 @@ void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
     t.op("OpenStoreScene", &Harvester_GameManager::OpenStoreScene)
         .op("WinScreen", &Harvester_GameManager::WinScreen)
         .op("LoseScreen", &Harvester_GameManager::LoseScreen)
-        .op("BuyMoreSpeed", &Harvester_GameManager::BuyMoreSpeed);
+        .op("BuyMoreSpeed", &Harvester_GameManager::BuyMoreSpeed)
+        .op("BuyMoreDrawbar", &Harvester_GameManager::BuyMoreDrawbar)
+        .op("CanMerge", &Harvester_GameManager::CanMerge)
+        .op("Merge", &Harvester_GameManager::Merge);
     t.check([](const Harvester_GameManager& d, std::vector<std::string>& faults) {
         if (d.harvesterMovementsPrefabs.empty()) faults.push_back("the driver needs at least one harvester model");
         std::int64_t platforms = -1;

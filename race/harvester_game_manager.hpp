@@ -112,6 +112,16 @@ public:
     void WinScreen();
     void LoseScreen();
     void BuyMoreSpeed();
+    // The shop's drawbar: the harvester's BuyDrawbar.
+    void BuyMoreDrawbar();
+    // Runs the triple search: true when three loaders of one level below maxLevel exist.
+    bool CanMerge();
+    // Merges the triple of the search (the first three loaders, in train order, of the
+    // lowest level that has three); nothing without one. The shop charges, not this.
+    void Merge();
+    // Raises A, B and C one level, removes A and B, shrinks the platform by two (not below
+    // 0) and closes the train up; C survives.
+    void MergeLoaders(std::vector<Handle<Loader>> loadersToMerge);
 
     // The race money format (isMoneyFormat has no effect).
     static std::string ToKMB(float num, bool isMoneyFormat);
@@ -123,6 +133,8 @@ public:
 
 private:
     SceneObject* model(std::int64_t index) const;
+    // Fills loadersTemp and countLevel with the first triple of the lowest level.
+    void searchTriple();
     std::int32_t storedUnlockedIndex() const;
 
     bool raceReset_ = false;  // ResetPositions ran in this scene visit

@@ -160,7 +160,30 @@ void HarvesterMovement::ChangePlatform() {
         if (SceneObject* node = p.platform.get()) node->setActive(false);
     if (SceneObject* node = current.platform.get()) node->setActive(true);
     SetTrailsRenderers();
-    // The header crop animations follow here (SetCultureHarvestAnim, CheckHarvestCultureDestroyAnimator).
+    SetCultureHarvestAnim();
+    CheckHarvestCultureDestroyAnimator();
+}
+
+void HarvesterMovement::SetCultureHarvestAnim() {
+    for (const Handle<Animator>& crop : cultureHarvest)
+        if (Animator* a = crop.get()) a->object().setActive(false);
+    if (!isHarvesting) return;
+    if (Animator* a = entry(cultureHarvest, platformIndex)) {
+        a->object().setActive(true);
+        a->setSpeed(curSpeed < 2 ? 1.5f : curSpeed);
+    }
+}
+
+void HarvesterMovement::CheckHarvestCultureDestroyAnimator() {
+    if (!playingCultureAnimator) return;
+    if (isHarvesting && platformIndex <= 0) {
+        if (Animator* a = entry(cultureHarvester, platformIndex)) {
+            a->object().setActive(true);
+            a->setSpeed(curSpeed < 2 ? 1.5f : curSpeed);
+        }
+        return;
+    }
+    if (Animator* a = entry(cultureHarvester, 0)) a->object().setActive(false);
 }
 
 void HarvesterMovement::SetTrailsRenderers() {
@@ -189,8 +212,7 @@ void HarvesterMovement::ReorganizeLoaders(bool createNew) {
     if (platformIndex >= 0 && platformIndex < count(platforms))
         if (SceneObject* anchor = platforms[static_cast<std::size_t>(platformIndex)].rotativePos.get())
             reel->setLocalPosition(anchor->localPosition());
-    // A drawbar purchase (createNew) appends its new loader here.
-    (void)createNew;
+    if (createNew) appendNewLoader(*reel);
     for (std::size_t a = 0; a < loaders.size(); ++a) {
         Loader* loader = loaders[a].get();
         if (!loader) continue;
@@ -200,6 +222,41 @@ void HarvesterMovement::ReorganizeLoaders(bool createNew) {
         loader->harvester = this;
         node.setLocalScale(reel->localScale());
         if (FeedbackPlayer* f = loader->feedbackStart.get()) f->play();
+    }
+}
+
+void HarvesterMovement::appendNewLoader(SceneObject& reel) {
+    SceneObject* prefab = LoaderPrefab.get();
+    if (!prefab) return;
+    // Placed at the reel in world space, then parented keeping that place: its local
+    // rotation is the identity.
+    SceneObject* copy = engine().instantiate(*prefab, reel.position(), reel.rotation(), &reel);
+    Loader* loader = copy->getComponent<Loader>();
+    if (!loader) return;
+    const std::int64_t n = count(loaders);
+    const Loader* last = n > 0 ? loaders.back().get() : nullptr;
+    Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
+    const std::int32_t level = newLoaderLevel(n, count(platforms), last ? last->level : 0,
+                                              [driver] { return driver && driver->CanMerge(); });
+    loader->level = level - 1;
+    loader->SetLevel();
+    loaders.push_back(loader);
+}
+
+void HarvesterMovement::BuyDrawbar() {
+    if (platformIndex >= count(platforms) - 1) return;
+    ++platformIndex;
+    ChangePlatform();
+    ReorganizeLoaders(true);
+}
+
+void HarvesterMovement::StopLoaders_Creative() {
+    for (const Handle<Loader>& l : loaders) {
+        Loader* loader = l.get();
+        if (!loader) continue;
+        if (FeedbackPlayer* f = loader->feedbackBuyLoaders.get()) f->stop();
+        if (FeedbackPlayer* f = loader->feedbackHarvest.get()) f->stop();
+        if (FeedbackPlayer* f = loader->feedbackStart.get()) f->stop();
     }
 }
 
@@ -249,7 +306,11 @@ void HarvesterMovement::describe(TypeBuilder<HarvesterMovement>& t) {
         .field("particleGrainFall", &HarvesterMovement::particleGrainFall)
         .field("genericFeel", &HarvesterMovement::genericFeel)
         .field("goldenIncrease", &HarvesterMovement::goldenIncrease);
-    t.op("BuySpeed", &HarvesterMovement::BuySpeed);
+    t.op("BuySpeed", &HarvesterMovement::BuySpeed)
+        .op("BuyDrawbar", &HarvesterMovement::BuyDrawbar)
+        .op("ReorganizeLoaders", &HarvesterMovement::ReorganizeLoaders)
+        .op("StopLoaders_Creative", &HarvesterMovement::StopLoaders_Creative)
+        .op("SetCultureHarvestAnim", &HarvesterMovement::SetCultureHarvestAnim);
     t.op("CheckCurrentEndPosLap", &HarvesterMovement::startCheckCurrentEndPosLap);
     t.check([](const HarvesterMovement& h, std::vector<std::string>& faults) {
         if (h.platforms.size() < 2) faults.push_back("a harvester needs at least two platforms (a fresh start uses platform 1)");

@@ -113,8 +113,27 @@ public:
     void SetTrailsRenderers();
     // After 0.5 s the overtaken rival takes the player's old position `pos`.
     Sequence SetPosition(std::int32_t pos, Handle<AIMovement> harvest);
-    // Lays out the train on the reel of the current platform (createNew: one more loader).
+    // Lays out the train on the reel of the current platform (createNew: one more loader,
+    // by the new-loader rule); replays both layout effects on every loader.
     void ReorganizeLoaders(bool createNew);
+    // One more platform and one more loader while the platform can grow; else nothing.
+    void BuyDrawbar();
+    // Stops the purchase, harvest and start effects of every loader (showcase runs).
+    void StopLoaders_Creative();
+    // The level a bought loader gets with a train of n loaders and P platforms: the last
+    // loader's when n > P − 3, no triple can merge and n ≥ 4; else 0. Asks `canMerge` only
+    // when n > P − 3.
+    template <class CanMerge>
+    static std::int32_t newLoaderLevel(std::int64_t n, std::int64_t platformCount, std::int32_t lastLevel, CanMerge canMerge) {
+        if (n > platformCount - 3 && !canMerge() && n >= 4) return lastLevel;
+        return 0;
+    }
+    // Shows the header crop animation of the current platform while harvesting (all hidden
+    // otherwise), at 1.5 below speed 2, else at curSpeed.
+    void SetCultureHarvestAnim();
+    // While the header animation plays: the crop inside the harvester shows when harvesting
+    // on platform 0 or less, else the first one is hidden.
+    void CheckHarvestCultureDestroyAnimator();
     // Keeps the end marker ahead of the harvester every 0.5 s until the finish; started only
     // by the scene set-up (the operation "CheckCurrentEndPosLap").
     Sequence CheckCurrentEndPosLap();
@@ -129,6 +148,7 @@ public:
 
 private:
     void setCropAnimationSpeeds();
+    void appendNewLoader(SceneObject& reel);
 };
 
 }  // namespace fr
