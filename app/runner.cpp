@@ -28,6 +28,7 @@
 #include "scenery/parallax_components.hpp"
 #include "scenery/scenery_components.hpp"
 #include "script.hpp"
+#include "tutorial/tutorial_components.hpp"
 
 namespace fr::app {
 namespace {
@@ -98,6 +99,7 @@ void registerAllTypes() {
     registerSceneryComponents(registry);
     registerFieldsComponents(registry);
     registerParallaxComponents(registry);
+    registerTutorialComponents(registry);
 }
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }

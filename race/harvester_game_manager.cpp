@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/money_format.hpp"
+#include "core/shop.hpp"
 #include "core/stored_keys.hpp"
 #include "core/touch_manager.hpp"
 #include "platform/reflect_impl.hpp"
@@ -26,7 +27,7 @@ void Harvester_GameManager::awake() { Instance.set(this); }
 
 void Harvester_GameManager::start() {
     SetHarvest();
-    // The unlock bar's announcement timer (CheckNewHarvestFeel, after 3 s, every 3 s) starts here.
+    invokeRepeating(3, 3, [this] { CheckNewHarvestFeel(); });
     invokeRepeating(45, 45, [this] { ClearGC(); });
 }
 
@@ -113,7 +114,7 @@ void Harvester_GameManager::LoadStart() {
     moneyGainStore = keys::read(store, keys::moneyGainStore);
     silosCount = clampLowerFirst(keys::read(store, keys::SilosCount), 0, keys::kSiloYardCapacity);
     silosLevelTotal = 0;
-    // The shop loads its prices here (Shop::LoadStart) when the scene has one.
+    if (Shop* shop = Shop::Instance.get()) shop->LoadStart();
     const std::int64_t gain = saturatingToInt(moneyGainStore);  // the gain alone is truncated
     for (std::int32_t i = 0; i < silosCount; ++i) {
         const std::int64_t level = keys::read(store, keys::SilosLevel_, i);
@@ -229,7 +230,13 @@ void Harvester_GameManager::ResetPositions() {
     keys::erase(store, keys::SpeedUpIndex);
     keys::erase(store, keys::decreaseMultiples);
     keys::erase(store, keys::Income);
-    // The shop's "Prices" + i and "PricesMult" + i go here, for each of its buttons.
+    // Without a shop in the scene, the keys of the four slots that every race shop has.
+    const Shop* shop = Shop::Instance.get();
+    const std::int64_t slots = shop ? count(shop->prices) : Shop::kSlots;
+    for (std::int64_t i = 0; i < slots; ++i) {
+        keys::erase(store, keys::Prices, i);
+        keys::erase(store, keys::PricesMult, i);
+    }
     for (std::int32_t i = 0; i < 3; ++i) keys::erase(store, keys::PricesStore, i);
     raceReset_ = true;
 }
@@ -256,8 +263,11 @@ void Harvester_GameManager::update() {
     HarvesterMovement* harvester = harvesterMovement.get();
     if (input.getButtonDown("Tap") && harvester)
         if (Animator* anim = harvester->anim.get()) anim->setTrigger("Accell");
-    // Shortcuts run the operations directly: nothing is charged. Space takes the next model
-    // (BuyNewHarvest) once the unlock bar is in.
+    // Shortcuts run the operations directly: nothing is charged. Space takes the next model.
+    if (input.getKeyDown(Key::Space)) {
+        BuyNewHarvest();
+        harvester = harvesterMovement.get();
+    }
     if (input.getKeyDown(Key::Num1) && harvester) harvester->BuyDrawbar();
     if (input.getKeyDown(Key::Num2) && harvester) harvester->BuySpeed();
     if (input.getKeyDown(Key::Num3)) Merge();
@@ -361,7 +371,8 @@ void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
         .op("BuyMoreSpeed", &Harvester_GameManager::BuyMoreSpeed)
         .op("BuyMoreDrawbar", &Harvester_GameManager::BuyMoreDrawbar)
         .op("CanMerge", &Harvester_GameManager::CanMerge)
-        .op("Merge", &Harvester_GameManager::Merge);
+        .op("Merge", &Harvester_GameManager::Merge)
+        .op("BuyNewHarvest", &Harvester_GameManager::BuyNewHarvest);
     t.check([](const Harvester_GameManager& d, std::vector<std::string>& faults) {
         if (d.harvesterMovementsPrefabs.empty()) faults.push_back("the driver needs at least one harvester model");
         std::int64_t platforms = -1;

@@ -122,6 +122,12 @@ public:
     // Raises A, B and C one level, removes A and B, shrinks the platform by two (not below
     // 0) and closes the train up; C survives.
     void MergeLoaders(std::vector<Handle<Loader>> loadersToMerge);
+    // The unlock bar grows by increaseValue at every money gain while a next model exists and
+    // no unlock is announced; it may pass 1 until the next announcement check.
+    void IncreaseNewHarvestValue();
+    // Takes the next model whoever calls (the bar and Money are not checked): saves, rebuilds
+    // the harvester, empties the bar, halves its growth, raises "Income" by 3 × index + 3.
+    void BuyNewHarvest();
 
     // The race money format (isMoneyFormat has no effect).
     static std::string ToKMB(float num, bool isMoneyFormat);
@@ -132,6 +138,8 @@ public:
     static void describe(TypeBuilder<Harvester_GameManager>& t);
 
 private:
+    // Every 3 s: a bar at 1 or more is announced once (NewHarvestUnlock).
+    void CheckNewHarvestFeel();
     SceneObject* model(std::int64_t index) const;
     // Fills loadersTemp and countLevel with the first triple of the lowest level.
     void searchTriple();
