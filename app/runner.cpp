@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot.hpp"
 #include "core/core_components.hpp"
 #include "core/level_flow_components.hpp"
 #include "demo.hpp"
@@ -146,6 +147,7 @@ int run(const RunOptions& options) {
         }
     }
     ScriptPlayer script(std::move(steps));
+    Bot bot;
 
     const AssetFiles assets(assetsRoot(options));
     if (options.demo) {
@@ -197,6 +199,7 @@ int run(const RunOptions& options) {
             engine.setPaused(true);
             break;
         }
+        if (options.bot) bot.beforeFrame(engine);
         script.beforeFrame(engine);
         engine.frame(dt);
     }

@@ -55,4 +55,27 @@ TEST(ShopScene, HarvestThenBuyEachSlotThroughItsButtonAndFindItAllStored) {
     fs::remove_all(dir);
 }
 
+TEST(Bot, PlaysTheShippedRaceBuyingTheCheapestFirst) {
+    const fs::path dir = fs::temp_directory_path() / ("fieldrace-bot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(dir);
+    std::string error;
+    auto options = fr::app::parseOptions({"--headless", "--bot", "--seconds", "3", "--data-dir", dir.string()}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->bot);
+    ASSERT_EQ(fr::app::run(*options), 0);
+    nlohmann::json stored;
+    std::ifstream(dir / "settings.json") >> stored;
+    // The drawbar (250) is the cheapest slot: bought first, and again (363) before the speed (400).
+    std::vector<std::string> buys;
+    std::ifstream log(dir / "fieldrace.log");
+    for (std::string line; std::getline(log, line);)
+        if (line.rfind("bot: buys", 0) == 0) buys.push_back(line);
+    ASSERT_GE(buys.size(), 3u);
+    EXPECT_EQ(buys[0], "bot: buys slot 0 for 250");
+    EXPECT_EQ(buys[1], "bot: buys slot 0 for 363");
+    EXPECT_EQ(buys[2], "bot: buys slot 1 for 400");
+    EXPECT_GT(stored["ints"]["Prices0"].get<int>(), 363);
+    fs::remove_all(dir);
+}
+
 }  // namespace
