@@ -6,6 +6,7 @@
 #include "core/shop.hpp"
 #include "core/stored_keys.hpp"
 #include "core/touch_manager.hpp"
+#include "fields/harvest_new.hpp"
 #include "platform/reflect_impl.hpp"
 #include "platform/text.hpp"
 #include "race/harvester_movement.hpp"
@@ -67,7 +68,10 @@ void Harvester_GameManager::SetHarvest() {
     speedStep = std::min(speedStep, static_cast<std::int32_t>(std::max<std::int64_t>(count(harvester->speedUps) - 1, 0)));
     if (previous.x * previous.x + previous.y * previous.y + previous.z * previous.z >= 1e-10f)
         harvester->object().setPosition(previous);
-    // The crop grid joins here: harvester->createCulture and the grid's `me`.
+    if (HarvestNew* grid = createCulture.get()) {
+        harvester->createCulture = grid;
+        grid->me = harvester;
+    }
     if (FollowMe* follower = envirovment.get()) follower->target = &harvester->object();
     harvester->posEnd = posEnd;
     harvester->fillMap = fillMap;
@@ -344,6 +348,7 @@ void Harvester_GameManager::MergeLoaders(std::vector<Handle<Loader>> loadersToMe
 
 void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
     t.field("harvesterMovement", &Harvester_GameManager::harvesterMovement)
+        .field("createCulture", &Harvester_GameManager::createCulture)
         .field("raceCarsEnemiesCounter", &Harvester_GameManager::raceCarsEnemiesCounter)
         .field("envirovment", &Harvester_GameManager::envirovment)
         .field("posEnd", &Harvester_GameManager::posEnd)

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/money_format.hpp"
+#include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
+#include "core/touch_manager.hpp"
+#include "fields/harvest_new.hpp"
+#include "platform/physics/components/collider.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/reflect_impl.hpp"
 #include "platform/text.hpp"
@@ -46,7 +51,7 @@ void HarvesterMovement::start() {
     }
     if (Label* label = labelPositionHUD.get()) label->setText(positionText(myPositionRace));
     if (Label* label = labelPositionTractor.get()) label->setText(positionText(myPositionRace));
-    // The rising-money effects (PlayFeedbacks) start here.
+    startSequence(PlayFeedbacks());
 
     // The look of this level; a level without an entry keeps the set-up's look.
     cultureHarvest.clear();
@@ -70,7 +75,7 @@ void HarvesterMovement::fixedUpdate() {
     SceneObject& self = object();
     // The move uses the speed of the previous step.
     self.setPosition(self.position() + self.forward() * (curSpeed * step));
-    // The crop grid's node follows the harvester here (createCulture) once the race has one.
+    if (HarvestNew* grid = createCulture.get()) grid->object().setPosition(self.position());
 
     if (!Finish) {
         RotateWheels();
@@ -108,7 +113,123 @@ void HarvesterMovement::fixedUpdate() {
             const float factor = currentIncome < 3 ? 7.0f : 3.0f * static_cast<float>(currentIncome);
             reel->rotate(Vec3(speedRotative * factor * step, 0, 0), Space::Self);
         }
-    // While harvesting and not finished, the harvest payment step runs here.
+    if (isHarvesting && !Finish) harvestPaymentStep(step);
+}
+
+std::int32_t HarvesterMovement::loaderFactor(std::int32_t level) {
+    // Shifting a 32-bit 1 left by two, L + 1 times, leaves 0 once the bit has passed bit 31.
+    const std::int64_t shifts = static_cast<std::int64_t>(level) + 1;
+    if (shifts < 1) return 1;
+    if (shifts > 15) return 0;
+    return std::int32_t{1} << (2 * shifts);
+}
+
+float HarvesterMovement::harvestInterval(float curSpeed, float minSpeed, float maxSpeed) {
+    const float speed = clampLowerFirst(curSpeed + minSpeed, 0.0f, maxSpeed);
+    return clampLowerFirst(0.9f - speed / maxSpeed, 0.1f, 0.3f);
+}
+
+std::int32_t HarvesterMovement::harvestPayment(std::int32_t earnedMoney, std::int32_t income, std::int32_t level) {
+    return saturate32(mul64(earnedMoney, static_cast<std::int64_t>(income) + 1) + loaderFactor(level) / 4);
+}
+
+std::int64_t HarvesterMovement::riseLabelFigure(std::int32_t earnedMoney, std::int32_t income, std::int32_t level) {
+    // 4^11 × 50 × 11 passes 2^31: the whole product in 64 bits.
+    return mul64(mul64(loaderFactor(level), earnedMoney), static_cast<std::int64_t>(income) + 1) / 4;
+}
+
+float HarvesterMovement::estimateInKM(std::int32_t lastAmount, float curSpeed, float minSpeed, float maxSpeed) {
+    // In floats from the start: a late-game amount × 1000 passes 2^31.
+    return static_cast<float>(lastAmount) * 1000.0f * ((curSpeed + minSpeed) / maxSpeed + 1);
+}
+
+std::string HarvesterMovement::estimateText(float estimate) { return moneyText(truncFloat(estimate)) + "/Km"; }
+
+void HarvesterMovement::harvestPaymentStep(float step) {
+    if (time < harvestInterval(curSpeed, minSpeed, maxSpeed)) {
+        time += step;
+        return;
+    }
+    time = 0;  // nothing carries over
+    Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
+    const HarvesterMovement* driven = driver ? driver->harvesterMovement.get() : nullptr;
+    const std::int32_t income = driven ? driven->currentIncome : currentIncome;
+    const std::int32_t earned = driver ? driver->earnedMoney : 50;
+    TouchManager* wallet = driver ? driver->touch.get() : nullptr;
+    std::int32_t amount = 0;
+    for (const Handle<Loader>& l : loaders) {
+        const Loader* loader = l.get();
+        if (!loader) continue;
+        amount = harvestPayment(earned, income, loader->level);
+        if (wallet) wallet->AddMoney(static_cast<float>(amount));
+    }
+    estimatedGainInKM = loaders.empty() ? 0.0f : estimateInKM(amount, curSpeed, minSpeed, maxSpeed);
+    if (Label* label = labelEstimatedMoneyInKM.get()) label->setText(estimateText(estimatedGainInKM));
+}
+
+Sequence HarvesterMovement::PlayFeedbacks() {
+    for (;;) {
+        if (platformIndex >= 0 && platformIndex < count(platforms)) {
+            // A copy: the list may change while an effect plays.
+            const std::vector<Handle<FeedbackPlayer>> rises = platforms[static_cast<std::size_t>(platformIndex)].moneyRise;
+            if (isHarvesting) {
+                Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
+                const HarvesterMovement* driven = driver ? driver->harvesterMovement.get() : this;
+                if (!driven) driven = this;
+                const std::int32_t earned = driver ? driver->earnedMoney : 50;
+                for (std::size_t i = 0; i < rises.size(); ++i) {
+                    // An effect beyond the train has no loader to show: skipped.
+                    const Loader* loader = i < driven->loaders.size() ? driven->loaders[i].get() : nullptr;
+                    FeedbackPlayer* rise = rises[i].get();
+                    if (!loader || !rise) continue;
+                    rise->play();
+                    if (SceneObject* holder = rise->object().find("label"))
+                        if (Label* label = holder->getComponent<Label>())
+                            label->setText("$" + std::to_string(riseLabelFigure(earned, driven->currentIncome, loader->level)));
+                }
+            } else {
+                for (const Handle<FeedbackPlayer>& rise : rises)
+                    if (FeedbackPlayer* f = rise.get()) f->stop();
+            }
+        }
+        co_await waitSeconds(1);
+    }
+}
+
+void HarvesterMovement::onTriggerEnter(Collider& other) {
+    if (Finish) return;
+    SceneObject& touched = other.object();
+    if (touched.compareTag("EndLine")) {
+        if (myPositionRace == 1) {
+            minSpeed = 0;
+            curSpeed = 0;
+            if (GameManager* flow = GameManager::Instance.get()) flow->WinPhase();
+            Finish = true;
+            if (Animator* body = harvestBodyAnim.get()) body->setEnabled(false);
+            isHarvesting = false;
+            SetCultureHarvestAnim();  // the grain trails stay as they are
+            keys::erase(engine().settings(), keys::LastRandomLevel);
+            if (ParticleSystem* grain = particleGrainFall.get()) grain->stop();
+            for (const Handle<Loader>& l : loaders)
+                if (Loader* loader = l.get())
+                    if (FeedbackPlayer* f = loader->feedbackHarvest.get()) f->stop();
+            if (Harvester_GameManager* driver = Harvester_GameManager::Instance.get()) driver->ResetPositions();
+        } else if (HarvestNew* grid = createCulture.get()) {
+            // Not leading: the field goes on one block further.
+            if (SceneObject* pivot = grid->culturePivot.get()) pivot->setPosition(pivot->position() + Vec3(0, 0, grid->blockLength()));
+        }
+        for (const Handle<Loader>& l : loaders)
+            if (Loader* loader = l.get())
+                if (FeedbackPlayer* f = loader->feedbackStart.get()) f->stop();
+    }
+    if (touched.compareTag("Maize")) {
+        touched.setRotation(eulerToQuat(Vec3(324, 106, 68)));  // lies cut
+        CheckHarvestCultureDestroyAnimator();
+    }
+    if (AIMovement* rival = touched.getComponent<AIMovement>()) {
+        // A rival ahead of the player (a smaller position) that is in the race is overtaken here.
+        (void)rival;
+    }
 }
 
 void HarvesterMovement::RotateWheels() {

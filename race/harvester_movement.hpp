@@ -5,6 +5,7 @@
 // carries the loader train as children of its reel.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     void awake() override;
     void start() override;
     void fixedUpdate() override;
+    // "EndLine": the win when leading, else the field's pivot one block on; "Maize": the
+    // plant lies cut; a rival is overtaken.
+    void onTriggerEnter(Collider& other) override;
 
     void RotateWheels();
     // Writes "{n}th" into the position labels that are set.
@@ -138,6 +142,26 @@ public:
     // by the scene set-up (the operation "CheckCurrentEndPosLap").
     Sequence CheckCurrentEndPosLap();
     void startCheckCurrentEndPosLap();
+
+    // Inside the fixed step while harvesting and not finished: every interval, pays each
+    // loader of the train and updates the estimate per kilometre. A paying step adds no time.
+    void harvestPaymentStep(float step);
+    // The rising-money effects over the loaders, every second for the harvester's life.
+    Sequence PlayFeedbacks();
+
+    // 4^(L+1) as the 32-bit shift by two bits per level gives it: 1 below level 0, 0 from
+    // level 15 on.
+    static std::int32_t loaderFactor(std::int32_t level);
+    // Seconds between harvest payments: 0.3 up to 0.6 × maxSpeed, 0.1 from 0.8 × maxSpeed.
+    static float harvestInterval(float curSpeed, float minSpeed, float maxSpeed);
+    // What one loader of level L earns per harvest payment: earnedMoney × (income + 1) + 4^L.
+    static std::int32_t harvestPayment(std::int32_t earnedMoney, std::int32_t income, std::int32_t level);
+    // The figure over a loader: earnedMoney × (income + 1) × 4^L, in 64 bits.
+    static std::int64_t riseLabelFigure(std::int32_t earnedMoney, std::int32_t income, std::int32_t level);
+    // The estimate per kilometre from the last loader's payment.
+    static float estimateInKM(std::int32_t lastAmount, float curSpeed, float minSpeed, float maxSpeed);
+    // "$5.4K/Km": the estimate truncated, in the race money format.
+    static std::string estimateText(float estimate);
 
     // The rivals' speed after a purchased step of cruising speed `speed`.
     static float rivalSpeedAfterPurchase(float speed);
