@@ -30,6 +30,7 @@ const char* usage() {
            "  --dump-settings       print the stored settings at the end\n"
            "  --fps N               simulated frames per second of a headless run (default 60)\n"
            "  --demo                the runtime demo instead of the game\n"
+           "  --bot                 a simple player: harvests, boosts, buys the cheapest it can afford\n"
            "  --help                this text\n";
 }
 
@@ -49,6 +50,7 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
         if (a == "--headless") o.headless = true;
         else if (a == "--demo") o.demo = true;
         else if (a == "--dump-settings") o.dumpSettings = true;
+        else if (a == "--bot") o.bot = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--seconds") {
             double s;

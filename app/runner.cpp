@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot.hpp"
 #include "core/core_components.hpp"
 #include "core/level_flow_components.hpp"
 #include "demo.hpp"
@@ -28,6 +29,7 @@
 #include "scenery/parallax_components.hpp"
 #include "scenery/scenery_components.hpp"
 #include "script.hpp"
+#include "tutorial/tutorial_components.hpp"
 
 namespace fr::app {
 namespace {
@@ -98,6 +100,7 @@ void registerAllTypes() {
     registerRaceComponents(registry);
     registerRivalsComponents(registry);
     registerSceneryComponents(registry);
+    registerTutorialComponents(registry);
 }
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
@@ -144,6 +147,7 @@ int run(const RunOptions& options) {
         }
     }
     ScriptPlayer script(std::move(steps));
+    Bot bot;
 
     const AssetFiles assets(assetsRoot(options));
     if (options.demo) {
@@ -195,6 +199,7 @@ int run(const RunOptions& options) {
             engine.setPaused(true);
             break;
         }
+        if (options.bot) bot.beforeFrame(engine);
         script.beforeFrame(engine);
         engine.frame(dt);
     }
