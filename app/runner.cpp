@@ -25,7 +25,6 @@
 #include "platform/scene_file/scene_loader.hpp"
 #include "race/race_components.hpp"
 #include "rivals/rivals_components.hpp"
-#include "scenery/parallax_components.hpp"
 #include "scenery/scenery_components.hpp"
 #include "script.hpp"
 
@@ -97,7 +96,6 @@ void registerAllTypes() {
     registerRivalsComponents(registry);
     registerSceneryComponents(registry);
     registerFieldsComponents(registry);
-    registerParallaxComponents(registry);
 }
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
