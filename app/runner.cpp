@@ -26,7 +26,6 @@
 #include "platform/scene_file/scene_loader.hpp"
 #include "race/race_components.hpp"
 #include "rivals/rivals_components.hpp"
-#include "scenery/parallax_components.hpp"
 #include "scenery/scenery_components.hpp"
 #include "script.hpp"
 #include "tutorial/tutorial_components.hpp"

@@ -220,5 +220,40 @@ TEST_F(EndLine, ATouchedPlantLiesCut) {
     EXPECT_NEAR(dot(plant->rotation(), cut), 1.0f, 1e-5f);
 }
 
+TEST_F(EndLine, HeaderCropAnimationsFollowThePlatformAndTheSpeed) {
+    build();
+    run();
+    HarvesterMovement& h = harvester();
+    std::vector<Animator*> header, inside;
+    for (int i = 0; i < 3; ++i) {
+        header.push_back(engine.createObject("Header")->addComponent<Animator>());
+        inside.push_back(engine.createObject("Inside")->addComponent<Animator>());
+        h.cultureHarvest.push_back(header.back());
+        h.cultureHarvester.push_back(inside.back());
+    }
+    struct Row { bool harvesting; int platform; float speed; int headerShown; float headerSpeed; bool insideShown; };
+    const Row rows[] = {
+        {false, 1, 6, -1, 0, false},
+        {true, 1, 6, 1, 6, false},   // platform 1: the crop inside the harvester is hidden
+        {true, 0, 1.8f, 0, 1.5f, true},
+        {true, 2, 2, 2, 2, false},
+    };
+    for (Row r : rows) {
+        for (Animator* a : inside) a->object().setActive(false);
+        inside[0]->object().setActive(true);
+        h.isHarvesting = r.harvesting;
+        h.playingCultureAnimator = true;
+        h.platformIndex = r.platform;
+        h.curSpeed = r.speed;
+        h.SetCultureHarvestAnim();
+        h.CheckHarvestCultureDestroyAnimator();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(header[i]->object().activeSelf(), i == r.headerShown) << r.platform << " " << i;
+        if (r.headerShown >= 0) {
+            EXPECT_FLOAT_EQ(header[r.headerShown]->speed, r.headerSpeed);
+        }
+        EXPECT_EQ(inside[0]->object().activeSelf(), r.insideShown) << r.platform;
+    }
+}
+
 }  // namespace
 }  // namespace fr::test

@@ -178,6 +178,22 @@ TEST_F(Train, ShortcutsBuyADrawbarAndMergeForFree) {
     EXPECT_EQ(wallet->Money, 0);
 }
 
+TEST_F(Train, TheShopsDrawbarAndTheShowcaseStop) {
+    startWith({0, 0}, 1);
+    driver->BuyMoreDrawbar();
+    EXPECT_EQ(loaderLevels(), (std::vector<int>{0, 0, 0}));
+    std::vector<FeedbackPlayer*> effects;
+    for (const auto& l : harvester().loaders) {
+        for (Handle<FeedbackPlayer>* field : {&l->feedbackStart, &l->feedbackBuyLoaders, &l->feedbackHarvest}) {
+            *field = engine.createObject("Fx", &l->object())->addComponent<FeedbackPlayer>();
+            (*field)->play();
+            effects.push_back(field->get());
+        }
+    }
+    harvester().StopLoaders_Creative();
+    for (FeedbackPlayer* f : effects) EXPECT_FALSE(f->isPlaying());
+}
+
 struct CropWorld : TrainWorld {
     SceneObject* plant(const std::string& tag = "Maize") {
         SceneObject* p = engine.createObject("Maize(Clone)");
