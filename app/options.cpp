@@ -33,6 +33,7 @@ const char* usage() {
            "  --screenshot FILE     render the frame at --at seconds offscreen into a PNG and stop\n"
            "  --at S                simulated second of the screenshot (default 1)\n"
            "  --demo                the runtime demo instead of the game\n"
+           "  --bot                 a simple player: harvests, boosts, buys the cheapest it can afford\n"
            "  --help                this text\n";
 }
 
@@ -52,6 +53,7 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
         if (a == "--headless") o.headless = true;
         else if (a == "--demo") o.demo = true;
         else if (a == "--dump-settings") o.dumpSettings = true;
+        else if (a == "--bot") o.bot = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--seconds") {
             double s;

@@ -22,6 +22,7 @@ struct RunOptions {
     std::string trace;               // JSON-lines trace output
     bool dumpSettings = false;
     double fps = 60;                 // virtual frames per second of headless runs
+    bool bot = false;                // a simple player buys and boosts (app/bot.hpp)
     int windowWidth = 540;           // the window (or the screenshot), pixels; portrait by default
     int windowHeight = 960;
     std::string screenshot;          // a PNG of the frame at `at` seconds, rendered offscreen

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "bot.hpp"
 #include "core/core_components.hpp"
 #include "core/level_flow_components.hpp"
 #include "demo.hpp"
@@ -32,9 +34,9 @@
 #include "platform/scene_file/scene_loader.hpp"
 #include "race/race_components.hpp"
 #include "rivals/rivals_components.hpp"
-#include "scenery/parallax_components.hpp"
 #include "scenery/scenery_components.hpp"
 #include "script.hpp"
+#include "tutorial/tutorial_components.hpp"
 
 namespace fr::app {
 namespace {
@@ -92,7 +94,7 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
 }
 
 // The frame at `options.at` seconds, rendered offscreen into a PNG.
-int screenshotRun(Engine& engine, const RunOptions& options, const std::string& fontFolder) {
+int screenshotRun(Engine& engine, const RunOptions& options, const std::string& fontFolder, const std::function<void()>& beforeFrame) {
     EglContext context;
     std::string why;
     if (!context.create(options.windowWidth, options.windowHeight, why)) {
@@ -110,6 +112,7 @@ int screenshotRun(Engine& engine, const RunOptions& options, const std::string& 
     const auto frames = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(options.at * options.fps - 1e-9)));
     for (std::int64_t i = 0; i < frames && !engine.hasQuit(); ++i) {
         if (i + 1 == frames) engine.addModule(&renderer);
+        beforeFrame();
         engine.frame(dt);
     }
     engine.removeModule(&renderer);
@@ -135,10 +138,10 @@ void registerAllTypes() {
     registerCoreComponents(registry);
     registerFieldsComponents(registry);
     registerLevelFlowComponents(registry);
-    registerParallaxComponents(registry);
     registerRaceComponents(registry);
     registerRivalsComponents(registry);
     registerSceneryComponents(registry);
+    registerTutorialComponents(registry);
 }
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
@@ -185,6 +188,7 @@ int run(const RunOptions& options) {
         }
     }
     ScriptPlayer script(std::move(steps));
+    Bot bot;
 
     const AssetFiles assets(assetsRoot(options));
     if (options.demo) {
@@ -238,7 +242,10 @@ int run(const RunOptions& options) {
     }
 
     if (offscreen) {
-        const int status = screenshotRun(engine, options, fontFolder);
+        const int status = screenshotRun(engine, options, fontFolder, [&] {
+            if (options.bot) bot.beforeFrame(engine);
+            script.beforeFrame(engine);
+        });
         engine.quit();
         return status;
     }
@@ -261,6 +268,7 @@ int run(const RunOptions& options) {
                 engine.setPaused(true);
                 return false;
             }
+            if (options.bot) bot.beforeFrame(engine);
             script.beforeFrame(engine);
             engine.frame(delta);
             return !engine.hasQuit() && (limit < 0 || engine.time().time < limit);
@@ -282,6 +290,7 @@ int run(const RunOptions& options) {
             engine.setPaused(true);
             break;
         }
+        if (options.bot) bot.beforeFrame(engine);
         script.beforeFrame(engine);
         engine.frame(dt);
     }

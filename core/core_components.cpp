@@ -1,6 +1,7 @@
 #include "core/core_components.hpp"
 
 #include "core/scene_link.hpp"
+#include "core/shop.hpp"
 #include "core/touch_manager.hpp"
 #include "platform/reflect_impl.hpp"
 
@@ -9,6 +10,7 @@ namespace fr {
 void registerCoreComponents(TypeRegistry& registry) {
     registry.add<TouchManager>();
     registry.add<SceneLink>();
+    registry.add<Shop>();
 }
 
 }  // namespace fr

@@ -98,6 +98,15 @@ inline void write(SettingsStore& s, TextKey k, std::string_view v) { s.setString
 inline std::int32_t read(const SettingsStore& s, const IntKeyFamily& k, std::int64_t i) { return s.getInt(k.at(i), k.fallback); }
 inline void write(SettingsStore& s, const IntKeyFamily& k, std::int64_t i, std::int32_t v) { s.setInt(k.at(i), v); }
 inline void erase(SettingsStore& s, const IntKeyFamily& k, std::int64_t i) { s.deleteKey(k.at(i)); }
+inline bool has(const SettingsStore& s, const IntKeyFamily& k, std::int64_t i) { return s.hasKey(k.at(i)); }
+// A float that is not finite reads as absent, as for single float keys.
+inline float read(const SettingsStore& s, const FloatKeyFamily& k, std::int64_t i) {
+    const float v = s.getFloat(k.at(i), k.fallback);
+    return std::isfinite(v) ? v : k.fallback;
+}
+inline void write(SettingsStore& s, const FloatKeyFamily& k, std::int64_t i, float v) { s.setFloat(k.at(i), v); }
+inline void erase(SettingsStore& s, const FloatKeyFamily& k, std::int64_t i) { s.deleteKey(k.at(i)); }
+inline bool has(const SettingsStore& s, const FloatKeyFamily& k, std::int64_t i) { return s.hasKey(k.at(i)); }
 inline bool has(const SettingsStore& s, IntKey k) { return s.hasKey(k.name); }
 inline void erase(SettingsStore& s, IntKey k) { s.deleteKey(k.name); }
 inline void erase(SettingsStore& s, FloatKey k) { s.deleteKey(k.name); }

@@ -1,5 +1,6 @@
 #include "core/touch_manager.hpp"
 
+#include "core/shop.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/culture.hpp"
 #include "platform/number_text.hpp"
@@ -15,7 +16,7 @@ void TouchManager::start() {
     Speed = 1;
     AddMoney(keys::read(engine().settings(), keys::Money));
     AddGolden(keys::read(engine().settings(), keys::Golden));
-    // The shop refreshes its buttons here (Shop::MoneyCount) once the race scene has one.
+    if (Shop* shop = Shop::Instance.get()) shop->MoneyCount();
 }
 
 void TouchManager::AddMoney(float amount) {
@@ -23,8 +24,9 @@ void TouchManager::AddMoney(float amount) {
     Money += amount;
     keys::write(engine().settings(), keys::Money, Money);
     if (Label* label = moneyUI.get()) label->setText(Harvester_GameManager::ToKMB(Money, true));
-    // Then the shop's MoneyCount and the driver's IncreaseNewHarvestValue, once the shop and
-    // the unlock bar are in the race scene.
+    // A scene without a shop or a race driver skips them.
+    if (Shop* shop = Shop::Instance.get()) shop->MoneyCount();
+    if (Harvester_GameManager* driver = Harvester_GameManager::Instance.get()) driver->IncreaseNewHarvestValue();
 }
 
 void TouchManager::RemoveMoney(std::int32_t amount) {
@@ -32,7 +34,7 @@ void TouchManager::RemoveMoney(std::int32_t amount) {
     Money -= static_cast<float>(amount);
     keys::write(engine().settings(), keys::Money, Money);
     if (Label* label = moneyUI.get()) label->setText(formatGeneral(Money, runningCulture()));
-    // The shop's MoneyCount goes here.
+    if (Shop* shop = Shop::Instance.get()) shop->MoneyCount();
     // Held at 0 from below only: a balance above 2^31 stays what it is.
     if (Money < 0) Money = 0;
 }

@@ -1,10 +1,14 @@
 #include "fields/fields_components.hpp"
 
+#include "fields/harvest_new.hpp"
 #include "fields/object_pooler.hpp"
 #include "platform/reflect_impl.hpp"
 
 namespace fr {
 
-void registerFieldsComponents(TypeRegistry& registry) { registry.add<ObjectPooler>(); }
+void registerFieldsComponents(TypeRegistry& registry) {
+    registry.add<ObjectPooler>();
+    registry.add<HarvestNew>();
+}
 
 }  // namespace fr

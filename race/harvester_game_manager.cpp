@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/money_format.hpp"
+#include "core/shop.hpp"
 #include "core/stored_keys.hpp"
 #include "core/touch_manager.hpp"
+#include "fields/harvest_new.hpp"
 #include "platform/reflect_impl.hpp"
 #include "platform/text.hpp"
 #include "race/harvester_movement.hpp"
@@ -30,7 +32,7 @@ void Harvester_GameManager::awake() {
 
 void Harvester_GameManager::start() {
     SetHarvest();
-    // The unlock bar's announcement timer (CheckNewHarvestFeel, after 3 s, every 3 s) starts here.
+    invokeRepeating(3, 3, [this] { CheckNewHarvestFeel(); });
     invokeRepeating(45, 45, [this] { ClearGC(); });
 }
 
@@ -70,7 +72,10 @@ void Harvester_GameManager::SetHarvest() {
     speedStep = std::min(speedStep, static_cast<std::int32_t>(std::max<std::int64_t>(count(harvester->speedUps) - 1, 0)));
     if (previous.x * previous.x + previous.y * previous.y + previous.z * previous.z >= 1e-10f)
         harvester->object().setPosition(previous);
-    // The crop grid joins here: harvester->createCulture and the grid's `me`.
+    if (HarvestNew* grid = createCulture.get()) {
+        harvester->createCulture = grid;
+        grid->me = harvester;
+    }
     if (FollowMe* follower = envirovment.get()) follower->target = &harvester->object();
     harvester->posEnd = posEnd;
     harvester->fillMap = fillMap;
@@ -117,7 +122,7 @@ void Harvester_GameManager::LoadStart() {
     moneyGainStore = keys::read(store, keys::moneyGainStore);
     silosCount = clampLowerFirst(keys::read(store, keys::SilosCount), 0, keys::kSiloYardCapacity);
     silosLevelTotal = 0;
-    // The shop loads its prices here (Shop::LoadStart) when the scene has one.
+    if (Shop* shop = Shop::Instance.get()) shop->LoadStart();
     const std::int64_t gain = saturatingToInt(moneyGainStore);  // the gain alone is truncated
     for (std::int32_t i = 0; i < silosCount; ++i) {
         const std::int64_t level = keys::read(store, keys::SilosLevel_, i);
@@ -233,7 +238,13 @@ void Harvester_GameManager::ResetPositions() {
     keys::erase(store, keys::SpeedUpIndex);
     keys::erase(store, keys::decreaseMultiples);
     keys::erase(store, keys::Income);
-    // The shop's "Prices" + i and "PricesMult" + i go here, for each of its buttons.
+    // Without a shop in the scene, the keys of the four slots that every race shop has.
+    const Shop* shop = Shop::Instance.get();
+    const std::int64_t slots = shop ? count(shop->prices) : Shop::kSlots;
+    for (std::int64_t i = 0; i < slots; ++i) {
+        keys::erase(store, keys::Prices, i);
+        keys::erase(store, keys::PricesMult, i);
+    }
     for (std::int32_t i = 0; i < 3; ++i) keys::erase(store, keys::PricesStore, i);
     raceReset_ = true;
 }
@@ -260,9 +271,14 @@ void Harvester_GameManager::update() {
     HarvesterMovement* harvester = harvesterMovement.get();
     if (input.getButtonDown("Tap") && harvester)
         if (Animator* anim = harvester->anim.get()) anim->setTrigger("Accell");
-    // Shortcuts run the operations directly: nothing is charged. Space takes the next model
-    // (BuyNewHarvest), 1 buys a drawbar (BuyDrawbar), 3 merges (Merge), once those are in.
+    // Shortcuts run the operations directly: nothing is charged. Space takes the next model.
+    if (input.getKeyDown(Key::Space)) {
+        BuyNewHarvest();
+        harvester = harvesterMovement.get();
+    }
+    if (input.getKeyDown(Key::Num1) && harvester) harvester->BuyDrawbar();
     if (input.getKeyDown(Key::Num2) && harvester) harvester->BuySpeed();
+    if (input.getKeyDown(Key::Num3)) Merge();
 }
 
 void Harvester_GameManager::onApplicationPause(bool paused) {
@@ -280,8 +296,63 @@ void Harvester_GameManager::BuyMoreSpeed() {
     if (HarvesterMovement* harvester = harvesterMovement.get()) harvester->BuySpeed();
 }
 
+void Harvester_GameManager::BuyMoreDrawbar() {
+    if (HarvesterMovement* harvester = harvesterMovement.get()) harvester->BuyDrawbar();
+}
+
+void Harvester_GameManager::searchTriple() {
+    const HarvesterMovement* harvester = harvesterMovement.get();
+    for (std::int32_t level = 0; level < maxLevel; ++level) {
+        countLevel = 0;
+        loadersTemp.clear();
+        if (!harvester) continue;
+        for (const Handle<Loader>& l : harvester->loaders) {
+            if (countLevel > 2) break;  // the rest of the train is passed over
+            if (const Loader* loader = l.get(); loader && loader->level == level) {
+                loadersTemp.push_back(l);
+                ++countLevel;
+            }
+        }
+        if (countLevel >= 3) return;
+    }
+}
+
+bool Harvester_GameManager::CanMerge() {
+    searchTriple();
+    return countLevel > 2;
+}
+
+void Harvester_GameManager::Merge() {
+    searchTriple();
+    if (countLevel > 2) MergeLoaders(loadersTemp);
+}
+
+void Harvester_GameManager::MergeLoaders(std::vector<Handle<Loader>> loadersToMerge) {
+    engine().log().write("fazer merge");
+    HarvesterMovement* harvester = harvesterMovement.get();
+    if (!harvester || loadersToMerge.size() < 3) return;
+    // Each of the three rises one level first; A and B then leave the train and go.
+    for (std::size_t i = 0; i < 3; ++i)
+        if (Loader* l = loadersToMerge[i].get()) l->SetLevel();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Handle<Loader> gone = loadersToMerge[i];
+        auto& train = harvester->loaders;
+        const auto at = std::find(train.begin(), train.end(), gone);
+        if (at != train.end()) train.erase(at);
+    }
+    // A store visit after merging down to one loader brings back a train of two on platform
+    // 0, so a later merge would reach −1: the platform stays at 0 at least.
+    harvester->platformIndex = std::max(harvester->platformIndex - 2, 0);
+    harvester->ChangePlatform();
+    harvester->ReorganizeLoaders(false);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (Loader* l = loadersToMerge[i].get()) engine().destroy(&l->object());
+    loadersTemp.clear();
+}
+
 void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
     t.field("harvesterMovement", &Harvester_GameManager::harvesterMovement)
+        .field("createCulture", &Harvester_GameManager::createCulture)
         .field("raceCarsEnemiesCounter", &Harvester_GameManager::raceCarsEnemiesCounter)
         .field("envirovment", &Harvester_GameManager::envirovment)
         .field("posEnd", &Harvester_GameManager::posEnd)
@@ -306,7 +377,11 @@ void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
     t.op("OpenStoreScene", &Harvester_GameManager::OpenStoreScene)
         .op("WinScreen", &Harvester_GameManager::WinScreen)
         .op("LoseScreen", &Harvester_GameManager::LoseScreen)
-        .op("BuyMoreSpeed", &Harvester_GameManager::BuyMoreSpeed);
+        .op("BuyMoreSpeed", &Harvester_GameManager::BuyMoreSpeed)
+        .op("BuyMoreDrawbar", &Harvester_GameManager::BuyMoreDrawbar)
+        .op("CanMerge", &Harvester_GameManager::CanMerge)
+        .op("Merge", &Harvester_GameManager::Merge)
+        .op("BuyNewHarvest", &Harvester_GameManager::BuyNewHarvest);
     t.check([](const Harvester_GameManager& d, std::vector<std::string>& faults) {
         if (d.harvesterMovementsPrefabs.empty()) faults.push_back("the driver needs at least one harvester model");
         std::int64_t platforms = -1;

@@ -115,6 +115,22 @@ public:
     void BuyMoreSpeed();
     // Plays the harvester's Golden gain effect and shows earnedGolden × (income level + 1).
     void PlayFeedback_GoldenGain();
+    // The shop's drawbar: the harvester's BuyDrawbar.
+    void BuyMoreDrawbar();
+    // Runs the triple search: true when three loaders of one level below maxLevel exist.
+    bool CanMerge();
+    // Merges the triple of the search (the first three loaders, in train order, of the
+    // lowest level that has three); nothing without one. The shop charges, not this.
+    void Merge();
+    // Raises A, B and C one level, removes A and B, shrinks the platform by two (not below
+    // 0) and closes the train up; C survives.
+    void MergeLoaders(std::vector<Handle<Loader>> loadersToMerge);
+    // The unlock bar grows by increaseValue at every money gain while a next model exists and
+    // no unlock is announced; it may pass 1 until the next announcement check.
+    void IncreaseNewHarvestValue();
+    // Takes the next model whoever calls (the bar and Money are not checked): saves, rebuilds
+    // the harvester, empties the bar, halves its growth, raises "Income" by 3 × index + 3.
+    void BuyNewHarvest();
 
     // The race money format (isMoneyFormat has no effect).
     static std::string ToKMB(float num, bool isMoneyFormat);
@@ -125,7 +141,11 @@ public:
     static void describe(TypeBuilder<Harvester_GameManager>& t);
 
 private:
+    // Every 3 s: a bar at 1 or more is announced once (NewHarvestUnlock).
+    void CheckNewHarvestFeel();
     SceneObject* model(std::int64_t index) const;
+    // Fills loadersTemp and countLevel with the first triple of the lowest level.
+    void searchTriple();
     std::int32_t storedUnlockedIndex() const;
 
     bool raceReset_ = false;  // ResetPositions ran in this scene visit

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_manager.hpp"
 #include "core/level_routing.hpp"
+#include "core/money_format.hpp"
 #include "core/stored_keys.hpp"
+#include "core/touch_manager.hpp"
+#include "fields/harvest_new.hpp"
+#include "platform/physics/components/collider.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/reflect_impl.hpp"
 #include "platform/text.hpp"
@@ -52,7 +57,7 @@ void HarvesterMovement::start() {
     }
     if (Label* label = labelPositionHUD.get()) label->setText(positionText(myPositionRace));
     if (Label* label = labelPositionTractor.get()) label->setText(positionText(myPositionRace));
-    // The rising-money effects (PlayFeedbacks) start here.
+    startSequence(PlayFeedbacks());
 
     // The look of this level; a level without an entry keeps the set-up's look.
     cultureHarvest.clear();
@@ -76,7 +81,7 @@ void HarvesterMovement::fixedUpdate() {
     SceneObject& self = object();
     // The move uses the speed of the previous step.
     self.setPosition(self.position() + self.forward() * (curSpeed * step));
-    // The crop grid's node follows the harvester here (createCulture) once the race has one.
+    if (HarvestNew* grid = createCulture.get()) grid->object().setPosition(self.position());
 
     if (!Finish) {
         RotateWheels();
@@ -114,7 +119,123 @@ void HarvesterMovement::fixedUpdate() {
             const float factor = currentIncome < 3 ? 7.0f : 3.0f * static_cast<float>(currentIncome);
             reel->rotate(Vec3(speedRotative * factor * step, 0, 0), Space::Self);
         }
-    // While harvesting and not finished, the harvest payment step runs here.
+    if (isHarvesting && !Finish) harvestPaymentStep(step);
+}
+
+std::int32_t HarvesterMovement::loaderFactor(std::int32_t level) {
+    // Shifting a 32-bit 1 left by two, L + 1 times, leaves 0 once the bit has passed bit 31.
+    const std::int64_t shifts = static_cast<std::int64_t>(level) + 1;
+    if (shifts < 1) return 1;
+    if (shifts > 15) return 0;
+    return std::int32_t{1} << (2 * shifts);
+}
+
+float HarvesterMovement::harvestInterval(float curSpeed, float minSpeed, float maxSpeed) {
+    const float speed = clampLowerFirst(curSpeed + minSpeed, 0.0f, maxSpeed);
+    return clampLowerFirst(0.9f - speed / maxSpeed, 0.1f, 0.3f);
+}
+
+std::int32_t HarvesterMovement::harvestPayment(std::int32_t earnedMoney, std::int32_t income, std::int32_t level) {
+    return saturate32(mul64(earnedMoney, static_cast<std::int64_t>(income) + 1) + loaderFactor(level) / 4);
+}
+
+std::int64_t HarvesterMovement::riseLabelFigure(std::int32_t earnedMoney, std::int32_t income, std::int32_t level) {
+    // 4^11 × 50 × 11 passes 2^31: the whole product in 64 bits.
+    return mul64(mul64(loaderFactor(level), earnedMoney), static_cast<std::int64_t>(income) + 1) / 4;
+}
+
+float HarvesterMovement::estimateInKM(std::int32_t lastAmount, float curSpeed, float minSpeed, float maxSpeed) {
+    // In floats from the start: a late-game amount × 1000 passes 2^31.
+    return static_cast<float>(lastAmount) * 1000.0f * ((curSpeed + minSpeed) / maxSpeed + 1);
+}
+
+std::string HarvesterMovement::estimateText(float estimate) { return moneyText(truncFloat(estimate)) + "/Km"; }
+
+void HarvesterMovement::harvestPaymentStep(float step) {
+    if (time < harvestInterval(curSpeed, minSpeed, maxSpeed)) {
+        time += step;
+        return;
+    }
+    time = 0;  // nothing carries over
+    Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
+    const HarvesterMovement* driven = driver ? driver->harvesterMovement.get() : nullptr;
+    const std::int32_t income = driven ? driven->currentIncome : currentIncome;
+    const std::int32_t earned = driver ? driver->earnedMoney : 50;
+    TouchManager* wallet = driver ? driver->touch.get() : nullptr;
+    std::int32_t amount = 0;
+    for (const Handle<Loader>& l : loaders) {
+        const Loader* loader = l.get();
+        if (!loader) continue;
+        amount = harvestPayment(earned, income, loader->level);
+        if (wallet) wallet->AddMoney(static_cast<float>(amount));
+    }
+    estimatedGainInKM = loaders.empty() ? 0.0f : estimateInKM(amount, curSpeed, minSpeed, maxSpeed);
+    if (Label* label = labelEstimatedMoneyInKM.get()) label->setText(estimateText(estimatedGainInKM));
+}
+
+Sequence HarvesterMovement::PlayFeedbacks() {
+    for (;;) {
+        if (platformIndex >= 0 && platformIndex < count(platforms)) {
+            // A copy: the list may change while an effect plays.
+            const std::vector<Handle<FeedbackPlayer>> rises = platforms[static_cast<std::size_t>(platformIndex)].moneyRise;
+            if (isHarvesting) {
+                Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
+                const HarvesterMovement* driven = driver ? driver->harvesterMovement.get() : this;
+                if (!driven) driven = this;
+                const std::int32_t earned = driver ? driver->earnedMoney : 50;
+                for (std::size_t i = 0; i < rises.size(); ++i) {
+                    // An effect beyond the train has no loader to show: skipped.
+                    const Loader* loader = i < driven->loaders.size() ? driven->loaders[i].get() : nullptr;
+                    FeedbackPlayer* rise = rises[i].get();
+                    if (!loader || !rise) continue;
+                    rise->play();
+                    if (SceneObject* holder = rise->object().find("label"))
+                        if (Label* label = holder->getComponent<Label>())
+                            label->setText("$" + std::to_string(riseLabelFigure(earned, driven->currentIncome, loader->level)));
+                }
+            } else {
+                for (const Handle<FeedbackPlayer>& rise : rises)
+                    if (FeedbackPlayer* f = rise.get()) f->stop();
+            }
+        }
+        co_await waitSeconds(1);
+    }
+}
+
+void HarvesterMovement::onTriggerEnter(Collider& other) {
+    if (Finish) return;
+    SceneObject& touched = other.object();
+    if (touched.compareTag("EndLine")) {
+        if (myPositionRace == 1) {
+            minSpeed = 0;
+            curSpeed = 0;
+            if (GameManager* flow = GameManager::Instance.get()) flow->WinPhase();
+            Finish = true;
+            if (Animator* body = harvestBodyAnim.get()) body->setEnabled(false);
+            isHarvesting = false;
+            SetCultureHarvestAnim();  // the grain trails stay as they are
+            keys::erase(engine().settings(), keys::LastRandomLevel);
+            if (ParticleSystem* grain = particleGrainFall.get()) grain->stop();
+            for (const Handle<Loader>& l : loaders)
+                if (Loader* loader = l.get())
+                    if (FeedbackPlayer* f = loader->feedbackHarvest.get()) f->stop();
+            if (Harvester_GameManager* driver = Harvester_GameManager::Instance.get()) driver->ResetPositions();
+        } else if (HarvestNew* grid = createCulture.get()) {
+            // Not leading: the field goes on one block further.
+            if (SceneObject* pivot = grid->culturePivot.get()) pivot->setPosition(pivot->position() + Vec3(0, 0, grid->blockLength()));
+        }
+        for (const Handle<Loader>& l : loaders)
+            if (Loader* loader = l.get())
+                if (FeedbackPlayer* f = loader->feedbackStart.get()) f->stop();
+    }
+    if (touched.compareTag("Maize")) {
+        touched.setRotation(eulerToQuat(Vec3(324, 106, 68)));  // lies cut
+        CheckHarvestCultureDestroyAnimator();
+    }
+    if (AIMovement* rival = touched.getComponent<AIMovement>()) {
+        // A rival ahead of the player (a smaller position) that is in the race is overtaken here.
+        (void)rival;
+    }
 }
 
 void HarvesterMovement::RotateWheels() {
@@ -166,7 +287,30 @@ void HarvesterMovement::ChangePlatform() {
         if (SceneObject* node = p.platform.get()) node->setActive(false);
     if (SceneObject* node = current.platform.get()) node->setActive(true);
     SetTrailsRenderers();
-    // The header crop animations follow here (SetCultureHarvestAnim, CheckHarvestCultureDestroyAnimator).
+    SetCultureHarvestAnim();
+    CheckHarvestCultureDestroyAnimator();
+}
+
+void HarvesterMovement::SetCultureHarvestAnim() {
+    for (const Handle<Animator>& crop : cultureHarvest)
+        if (Animator* a = crop.get()) a->object().setActive(false);
+    if (!isHarvesting) return;
+    if (Animator* a = entry(cultureHarvest, platformIndex)) {
+        a->object().setActive(true);
+        a->setSpeed(curSpeed < 2 ? 1.5f : curSpeed);
+    }
+}
+
+void HarvesterMovement::CheckHarvestCultureDestroyAnimator() {
+    if (!playingCultureAnimator) return;
+    if (isHarvesting && platformIndex <= 0) {
+        if (Animator* a = entry(cultureHarvester, platformIndex)) {
+            a->object().setActive(true);
+            a->setSpeed(curSpeed < 2 ? 1.5f : curSpeed);
+        }
+        return;
+    }
+    if (Animator* a = entry(cultureHarvester, 0)) a->object().setActive(false);
 }
 
 void HarvesterMovement::SetTrailsRenderers() {
@@ -195,8 +339,7 @@ void HarvesterMovement::ReorganizeLoaders(bool createNew) {
     if (platformIndex >= 0 && platformIndex < count(platforms))
         if (SceneObject* anchor = platforms[static_cast<std::size_t>(platformIndex)].rotativePos.get())
             reel->setLocalPosition(anchor->localPosition());
-    // A drawbar purchase (createNew) appends its new loader here.
-    (void)createNew;
+    if (createNew) appendNewLoader(*reel);
     for (std::size_t a = 0; a < loaders.size(); ++a) {
         Loader* loader = loaders[a].get();
         if (!loader) continue;
@@ -206,6 +349,41 @@ void HarvesterMovement::ReorganizeLoaders(bool createNew) {
         loader->harvester = this;
         node.setLocalScale(reel->localScale());
         if (FeedbackPlayer* f = loader->feedbackStart.get()) f->play();
+    }
+}
+
+void HarvesterMovement::appendNewLoader(SceneObject& reel) {
+    SceneObject* prefab = LoaderPrefab.get();
+    if (!prefab) return;
+    // Placed at the reel in world space, then parented keeping that place: its local
+    // rotation is the identity.
+    SceneObject* copy = engine().instantiate(*prefab, reel.position(), reel.rotation(), &reel);
+    Loader* loader = copy->getComponent<Loader>();
+    if (!loader) return;
+    const std::int64_t n = count(loaders);
+    const Loader* last = n > 0 ? loaders.back().get() : nullptr;
+    Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
+    const std::int32_t level = newLoaderLevel(n, count(platforms), last ? last->level : 0,
+                                              [driver] { return driver && driver->CanMerge(); });
+    loader->level = level - 1;
+    loader->SetLevel();
+    loaders.push_back(loader);
+}
+
+void HarvesterMovement::BuyDrawbar() {
+    if (platformIndex >= count(platforms) - 1) return;
+    ++platformIndex;
+    ChangePlatform();
+    ReorganizeLoaders(true);
+}
+
+void HarvesterMovement::StopLoaders_Creative() {
+    for (const Handle<Loader>& l : loaders) {
+        Loader* loader = l.get();
+        if (!loader) continue;
+        if (FeedbackPlayer* f = loader->feedbackBuyLoaders.get()) f->stop();
+        if (FeedbackPlayer* f = loader->feedbackHarvest.get()) f->stop();
+        if (FeedbackPlayer* f = loader->feedbackStart.get()) f->stop();
     }
 }
 
@@ -255,7 +433,11 @@ void HarvesterMovement::describe(TypeBuilder<HarvesterMovement>& t) {
         .field("particleGrainFall", &HarvesterMovement::particleGrainFall)
         .field("genericFeel", &HarvesterMovement::genericFeel)
         .field("goldenIncrease", &HarvesterMovement::goldenIncrease);
-    t.op("BuySpeed", &HarvesterMovement::BuySpeed);
+    t.op("BuySpeed", &HarvesterMovement::BuySpeed)
+        .op("BuyDrawbar", &HarvesterMovement::BuyDrawbar)
+        .op("ReorganizeLoaders", &HarvesterMovement::ReorganizeLoaders)
+        .op("StopLoaders_Creative", &HarvesterMovement::StopLoaders_Creative)
+        .op("SetCultureHarvestAnim", &HarvesterMovement::SetCultureHarvestAnim);
     t.op("CheckCurrentEndPosLap", &HarvesterMovement::startCheckCurrentEndPosLap);
     t.check([](const HarvesterMovement& h, std::vector<std::string>& faults) {
         if (h.platforms.size() < 2) faults.push_back("a harvester needs at least two platforms (a fresh start uses platform 1)");

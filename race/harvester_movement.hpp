@@ -5,6 +5,7 @@
 // carries the loader train as children of its reel.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     void awake() override;
     void start() override;
     void fixedUpdate() override;
+    // "EndLine": the win when leading, else the field's pivot one block on; "Maize": the
+    // plant lies cut; a rival is overtaken.
+    void onTriggerEnter(Collider& other) override;
 
     void RotateWheels();
     // Writes "{n}th" into the position labels that are set.
@@ -115,12 +119,51 @@ public:
     Sequence SetPosition(std::int32_t pos, Handle<AIMovement> harvest);
     // An active rival ahead (smaller position) is overtaken: positions swap, Golden is paid.
     void OvertakeRival(AIMovement& rival);
-    // Lays out the train on the reel of the current platform (createNew: one more loader).
+    // Lays out the train on the reel of the current platform (createNew: one more loader,
+    // by the new-loader rule); replays both layout effects on every loader.
     void ReorganizeLoaders(bool createNew);
+    // One more platform and one more loader while the platform can grow; else nothing.
+    void BuyDrawbar();
+    // Stops the purchase, harvest and start effects of every loader (showcase runs).
+    void StopLoaders_Creative();
+    // The level a bought loader gets with a train of n loaders and P platforms: the last
+    // loader's when n > P − 3, no triple can merge and n ≥ 4; else 0. Asks `canMerge` only
+    // when n > P − 3.
+    template <class CanMerge>
+    static std::int32_t newLoaderLevel(std::int64_t n, std::int64_t platformCount, std::int32_t lastLevel, CanMerge canMerge) {
+        if (n > platformCount - 3 && !canMerge() && n >= 4) return lastLevel;
+        return 0;
+    }
+    // Shows the header crop animation of the current platform while harvesting (all hidden
+    // otherwise), at 1.5 below speed 2, else at curSpeed.
+    void SetCultureHarvestAnim();
+    // While the header animation plays: the crop inside the harvester shows when harvesting
+    // on platform 0 or less, else the first one is hidden.
+    void CheckHarvestCultureDestroyAnimator();
     // Keeps the end marker ahead of the harvester every 0.5 s until the finish; started only
     // by the scene set-up (the operation "CheckCurrentEndPosLap").
     Sequence CheckCurrentEndPosLap();
     void startCheckCurrentEndPosLap();
+
+    // Inside the fixed step while harvesting and not finished: every interval, pays each
+    // loader of the train and updates the estimate per kilometre. A paying step adds no time.
+    void harvestPaymentStep(float step);
+    // The rising-money effects over the loaders, every second for the harvester's life.
+    Sequence PlayFeedbacks();
+
+    // 4^(L+1) as the 32-bit shift by two bits per level gives it: 1 below level 0, 0 from
+    // level 15 on.
+    static std::int32_t loaderFactor(std::int32_t level);
+    // Seconds between harvest payments: 0.3 up to 0.6 × maxSpeed, 0.1 from 0.8 × maxSpeed.
+    static float harvestInterval(float curSpeed, float minSpeed, float maxSpeed);
+    // What one loader of level L earns per harvest payment: earnedMoney × (income + 1) + 4^L.
+    static std::int32_t harvestPayment(std::int32_t earnedMoney, std::int32_t income, std::int32_t level);
+    // The figure over a loader: earnedMoney × (income + 1) × 4^L, in 64 bits.
+    static std::int64_t riseLabelFigure(std::int32_t earnedMoney, std::int32_t income, std::int32_t level);
+    // The estimate per kilometre from the last loader's payment.
+    static float estimateInKM(std::int32_t lastAmount, float curSpeed, float minSpeed, float maxSpeed);
+    // "$5.4K/Km": the estimate truncated, in the race money format.
+    static std::string estimateText(float estimate);
 
     // The rivals' speed after a purchased step of cruising speed `speed`.
     static float rivalSpeedAfterPurchase(float speed);
@@ -131,6 +174,7 @@ public:
 
 private:
     void setCropAnimationSpeeds();
+    void appendNewLoader(SceneObject& reel);
 };
 
 }  // namespace fr

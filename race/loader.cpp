@@ -1,6 +1,9 @@
 #include "race/loader.hpp"
 
+#include "core/touch_manager.hpp"
+#include "platform/physics/components/collider.hpp"
 #include "platform/reflect_impl.hpp"
+#include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 
 namespace fr {
@@ -8,6 +11,33 @@ namespace fr {
 void Loader::start() {
     if (FeedbackPlayer* f = feedbackStart.get()) f->play();
     if (!harvester) harvester = object().root()->getComponent<HarvesterMovement>();
+}
+
+std::int32_t Loader::cropPayment(std::int32_t earnedMoney, std::int32_t income, std::int32_t level) {
+    return saturate32(mul64(mul64(earnedMoney, static_cast<std::int64_t>(income) + 1), static_cast<std::int64_t>(level) + 1));
+}
+
+void Loader::onTriggerEnter(Collider& other) {
+    if (const HarvesterMovement* own = harvester.get(); own && own->Finish) return;
+    if (!other.object().compareTag("Maize")) return;
+    Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
+    HarvesterMovement* driven = driver ? driver->harvesterMovement.get() : nullptr;
+    if (driver) {
+        const std::int32_t income = driven ? driven->currentIncome : 0;
+        if (TouchManager* wallet = driver->touch.get())
+            wallet->AddMoney(static_cast<float>(cropPayment(driver->earnedMoney, income, level)));
+    }
+    other.object().setActive(false);
+    if (FeedbackPlayer* f = feedbackHarvest.get()) f->play();
+    if (startTrail) return;
+    startTrail = true;
+    hasCollisionWithCulture = true;
+    if (!driven) return;
+    driven->isHarvesting = true;
+    driven->playingCultureAnimator = true;
+    if (SceneObject* trails = driven->trailRoot.get()) trails->setActive(true);
+    driven->SetTrailsRenderers();
+    driven->SetCultureHarvestAnim();
 }
 
 void Loader::SetLevel() {

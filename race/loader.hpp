@@ -1,6 +1,9 @@
 #pragma once
 // One loader of the harvester's train: a level from 0, one model per level (only the
-// model of its level is shown), and its effects.
+// model of its level is shown), and its effects. Its trigger harvests the crop plants
+// ("Maize") it touches: each pays earnedMoney × (income level + 1) × (level + 1) and is
+// hidden, which hands it back to the pool; the first contact of each loader also starts the
+// harvester's harvesting state.
 
 #include <cstdint>
 #include <vector>
@@ -24,9 +27,14 @@ public:
     bool hasCollisionWithCulture = false;
 
     void start() override;
+    void onTriggerEnter(Collider& other) override;
     // One level up; shows the model of the new level. To give level L, write L − 1 first.
     void SetLevel();
     void buyedLoader();
+    // The money one crop plant pays: earnedMoney × (income + 1) × (level + 1), saturated to
+    // 32 bits.
+    static std::int32_t cropPayment(std::int32_t earnedMoney, std::int32_t income, std::int32_t level);
+    bool startedTrail() const { return startTrail; }
 
     static void describe(TypeBuilder<Loader>& t);
 

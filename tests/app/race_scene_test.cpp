@@ -25,7 +25,7 @@ TEST(RaceScene, FirstStartLeavesAFreshHarvesterInTheStoredProgress) {
     nlohmann::json stored;
     std::ifstream(dir / "settings.json") >> stored;
     const nlohmann::json& ints = stored["ints"];
-    EXPECT_EQ(stored["floats"]["Money"], 0);
+    EXPECT_GT(stored["floats"]["Money"], 0);  // the loaders harvest from the first block on
     EXPECT_EQ(ints["Golden"], 0);
     EXPECT_EQ(stored["texts"]["harvestID"], "Harvester_A");
     EXPECT_EQ(ints["harvestPlatformIndex"], 1);

@@ -112,16 +112,14 @@ TEST_F(ScreenshotTest, LayoutFollowsTheWindowShape) {
 bool crop(const unsigned char* p) { return p[1] > 100 && p[1] > p[2] + 50 && p[0] > p[2] + 20; }
 
 TEST_F(ScreenshotTest, RaceSceneShowsSkyFieldCropsAndMoney) {
-    // The first level three seconds in: the harvester drives up its cut lane in the maize.
+    // The first level three seconds in: the harvester drives into the maize.
     const Png png = shoot({"--at", "3"});
     ASSERT_EQ(png.width, 540);
     ASSERT_EQ(png.height, 960);
     // Sky between the HUD's top row and the horizon.
     EXPECT_GT(png.count(440, 76, 540, 92, sky), 100);
-    // The cut lane's stubble in front of the camera, and the ground colour family.
-    const unsigned char* lane = png.at(270, 930);
-    EXPECT_TRUE(lane[0] > lane[1] && lane[1] > lane[2] && lane[0] > lane[2] + 40)
-        << int(lane[0]) << "," << int(lane[1]) << "," << int(lane[2]);
+    // Tilled ground between the rows, in the middle of the screen.
+    EXPECT_GT(png.count(0, 200, 540, 650, ground), 5000);
     // Maize on the screen ahead of the harvester.
     EXPECT_GT(png.count(140, 160, 400, 380, crop), 3000);
     // The money label at the top left (reference 150 … 500 × 40 … 150): "$0" in white with

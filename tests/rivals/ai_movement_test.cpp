@@ -11,17 +11,17 @@
 namespace fr::test {
 namespace {
 
-struct Train : RivalScene {
+struct RivalTrain : RivalScene {
     SceneObject* rivalLoader = nullptr;
     AIMovement* rival = nullptr;
-    Train() {
+    RivalTrain() {
         rivalLoader = makeRivalLoaderTemplate();
         rival = makeRival("Rival", Vec3(0), rivalLoader, 9);
         rival->isActive = true;
     }
 };
 
-TEST_F(Train, MergesTheFirstPairOfTheLowestLevel) {
+TEST_F(RivalTrain, MergesTheFirstPairOfTheLowestLevel) {
     struct Row {
         std::vector<int> before;
         std::vector<int> after;
@@ -62,7 +62,7 @@ TEST_F(Train, MergesTheFirstPairOfTheLowestLevel) {
     }
 }
 
-TEST_F(Train, InactiveRivalFindsItsPairButMergesNothing) {
+TEST_F(RivalTrain, InactiveRivalFindsItsPairButMergesNothing) {
     setTrain(*rival, rivalLoader, {0, 0});
     rival->isActive = false;
     EXPECT_TRUE(rival->CanMerge());
@@ -71,7 +71,7 @@ TEST_F(Train, InactiveRivalFindsItsPairButMergesNothing) {
     EXPECT_EQ(rival->platformIndex, 1);
 }
 
-TEST_F(Train, TimersOfAnInactiveRivalNeitherGrowNorMerge) {
+TEST_F(RivalTrain, TimersOfAnInactiveRivalNeitherGrowNorMerge) {
     setTrain(*rival, rivalLoader, {0, 0});
     rival->isActive = false;
     run(60 * 90);  // growth draws from 30 s on, merges from 35 s on
@@ -91,7 +91,7 @@ TEST_F(Train, TimersOfAnInactiveRivalNeitherGrowNorMerge) {
     EXPECT_EQ(rival->platformIndex, static_cast<int>(rival->loaders.size()) - 1);
 }
 
-TEST_F(Train, FreshTrainMakesPlatformIndexPlusOneLoadersAlongWorldX) {
+TEST_F(RivalTrain, FreshTrainMakesPlatformIndexPlusOneLoadersAlongWorldX) {
     rival->object().setRotation(eulerToQuat(Vec3(0, 90, 0)));  // facing world +x
     setTrain(*rival, rivalLoader, {3, 3, 3});
     for (std::uint64_t seed = 1;; ++seed) {
@@ -114,7 +114,7 @@ TEST_F(Train, FreshTrainMakesPlatformIndexPlusOneLoadersAlongWorldX) {
     EXPECT_EQ(engine.findComponents<Loader_IA>(true).size(), 2u);  // the old train is gone
 }
 
-TEST_F(Train, FreshTrainPassesAreDrawnAgainBeforeEachFurtherPass) {
+TEST_F(RivalTrain, FreshTrainPassesAreDrawnAgainBeforeEachFurtherPass) {
     // Loaders of level 10 never merge: the index stays, so the bound is drawn from 2 to index + 2.
     SceneObject* topLevel = makeRivalLoaderTemplate(10, "TopLoader");
     rival->LoaderPrefab = topLevel;
@@ -167,7 +167,7 @@ TEST_F(Train, FreshTrainPassesAreDrawnAgainBeforeEachFurtherPass) {
     EXPECT_EQ(seen.size(), 3u);
 }
 
-TEST_F(Train, RivalWithoutPlatformsSkipsTheDrawAndKeepsItsIndex) {
+TEST_F(RivalTrain, RivalWithoutPlatformsSkipsTheDrawAndKeepsItsIndex) {
     rival->platforms.clear();
     rival->platformIndex = 0;
     EXPECT_EQ(rival->RandomLoadersCount(), 0);
@@ -242,10 +242,10 @@ TEST_F(RivalScene, ViewCheckEveryFifthFrameSwitchesOffPastForwardView) {
     EXPECT_TRUE(atEdge->isActive);
 }
 
-struct CropContact : RivalScene {
+struct RivalCropContact : RivalScene {
     SceneObject* rivalLoader = nullptr;
     AIMovement* rival = nullptr;
-    CropContact() {
+    RivalCropContact() {
         rivalLoader = makeRivalLoaderTemplate();
         rival = makeRival("Rival", Vec3(0), rivalLoader);
     }
@@ -263,7 +263,7 @@ struct CropContact : RivalScene {
     }
 };
 
-TEST_F(CropContact, BodyHidesThePlantsChildFor12MinusSpeedSeconds) {
+TEST_F(RivalCropContact, BodyHidesThePlantsChildFor12MinusSpeedSeconds) {
     struct Row { float speed; double seconds; };
     for (Row r : {Row{1.5f, 10.5}, Row{1, 11}, Row{11.5f, 0.5}, Row{12, 0.01}, Row{20, 0.01}}) {
         BoxCollider* p = plant();
@@ -282,7 +282,7 @@ TEST_F(CropContact, BodyHidesThePlantsChildFor12MinusSpeedSeconds) {
     EXPECT_TRUE(bare->object().activeSelf());
 }
 
-TEST_F(CropContact, LoaderContactsNeedTheirRivalAndOutliveTheLoader) {
+TEST_F(RivalCropContact, LoaderContactsNeedTheirRivalAndOutliveTheLoader) {
     auto* loader = engine.instantiate(*rivalLoader, rival->rotatives.get())->getComponent<Loader_IA>();
     // No rival behind the loader: not even the hide.
     BoxCollider* p = plant();
@@ -305,7 +305,7 @@ TEST_F(CropContact, LoaderContactsNeedTheirRivalAndOutliveTheLoader) {
     EXPECT_NEAR(regrowth(*p), 10, 0.011);
 }
 
-TEST_F(CropContact, LoaderFindsItsRivalAtTheRootAndPlaysItsHarvestEffectEvery3Seconds) {
+TEST_F(RivalCropContact, LoaderFindsItsRivalAtTheRootAndPlaysItsHarvestEffectEvery3Seconds) {
     rival->childRoot->setActive(true);
     SceneObject* copy = engine.instantiate(*rivalLoader, rival->rotatives.get());
     auto* loader = copy->getComponent<Loader_IA>();

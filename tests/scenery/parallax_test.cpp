@@ -10,7 +10,7 @@
 #include "platform/scene_file/scene_loader.hpp"
 #include "scenery/destroy_by_boundary.hpp"
 #include "scenery/paralax.hpp"
-#include "scenery/parallax_components.hpp"
+#include "scenery/scenery_components.hpp"
 
 using namespace fr;
 
@@ -213,7 +213,7 @@ TEST(Paralax, DrawsTheProbeThenXThenZThenTheTurn) {
 
 TEST(DestroyByBoundary, SetUpCheckNamesTaggedTilesWithoutParalax) {
     registerPhysicsComponents(TypeRegistry::global());
-    registerParallaxComponents(TypeRegistry::global());
+    registerSceneryComponents(TypeRegistry::global());
     const char* scene = R"({"objects": [
         {"name": "Boundary", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "DestroyByBoundary"}]},
         {"name": "Tiles", "children": [

@@ -1,0 +1,10 @@
+#include "tutorial/tutorial_components.hpp"
+
+#include "platform/reflect_impl.hpp"
+#include "tutorial/tut.hpp"
+
+namespace fr {
+
+void registerTutorialComponents(TypeRegistry& registry) { registry.add<Tut>(); }
+
+}  // namespace fr

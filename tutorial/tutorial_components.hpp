@@ -1,0 +1,10 @@
+#pragma once
+// Registers the component types of tutorial/ (scene files name them).
+
+#include "platform/reflect.hpp"
+
+namespace fr {
+
+void registerTutorialComponents(TypeRegistry& registry);
+
+}  // namespace fr
