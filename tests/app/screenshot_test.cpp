@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -161,6 +162,20 @@ TEST(WindowOptions, SizesAndSecondsAreCheckedBeforeTheRun) {
             EXPECT_EQ(o->windowHeight, row.height);
         }
     }
+}
+
+TEST_F(ScreenshotTest, NoDisplayFallsBackToTheHeadlessRun) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    std::string error;
+    auto options = fr::app::parseOptions({"--scene-file", probeScene(), "--seconds", "0.5", "--data-dir", (dir / "data").string()}, error);
+    ASSERT_TRUE(options) << error;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(fr::app::run(*options), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_NE(err.find("; running headless instead"), std::string::npos) << err;
 }
 
 TEST_F(ScreenshotTest, MissingFontIsAMessageNotACrash) {
