@@ -95,7 +95,6 @@ void registerAllTypes() {
     registerCoreComponents(registry);
     registerFieldsComponents(registry);
     registerLevelFlowComponents(registry);
-    registerParallaxComponents(registry);
     registerRaceComponents(registry);
     registerRivalsComponents(registry);
     registerSceneryComponents(registry);
