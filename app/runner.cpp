@@ -14,29 +14,20 @@
 #include <nlohmann/json.hpp>
 
 #include "bot.hpp"
-#include "core/core_components.hpp"
-#include "core/level_flow_components.hpp"
 #include "demo.hpp"
-#include "demo_components.hpp"
+#include "game_types.hpp"
 #include "field_tap.hpp"
-#include "fields/fields_components.hpp"
-#include "platform/components.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
 #include "platform/desktop/window.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/app_signals.hpp"
 #include "platform/headless/egl_context.hpp"
-#include "platform/physics/physics_components.hpp"
 #include "platform/render/frame_capture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
-#include "race/race_components.hpp"
-#include "rivals/rivals_components.hpp"
-#include "scenery/scenery_components.hpp"
 #include "script.hpp"
-#include "tutorial/tutorial_components.hpp"
 
 namespace fr::app {
 namespace {
@@ -130,19 +121,6 @@ int screenshotRun(Engine& engine, const RunOptions& options, const std::string& 
 
 }  // namespace
 
-void registerAllTypes() {
-    TypeRegistry& registry = TypeRegistry::global();
-    registerPlatformComponents(registry);
-    registerPhysicsComponents(registry);
-    registerDemoComponents(registry);
-    registerCoreComponents(registry);
-    registerFieldsComponents(registry);
-    registerLevelFlowComponents(registry);
-    registerRaceComponents(registry);
-    registerRivalsComponents(registry);
-    registerSceneryComponents(registry);
-    registerTutorialComponents(registry);
-}
 
 std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
 

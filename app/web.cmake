@@ -2,7 +2,7 @@
 # web/ in build/web/site (docs/WEB.md). The .js is emitted with our own page: emscripten
 # 3.1.6 crashes minifying an emitted .html at -O1 and above.
 
-add_library(fr_app STATIC options.cpp demo.cpp demo_components.cpp script.cpp field_tap.cpp)
+add_library(fr_app STATIC game_types.cpp options.cpp demo.cpp demo_components.cpp script.cpp field_tap.cpp)
 target_include_directories(fr_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(fr_app PUBLIC fr_game fr_platform PRIVATE fr_warnings)
 
