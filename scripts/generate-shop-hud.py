@@ -12,10 +12,10 @@ GREY = "#9AA0A6"
 # Slot order is fixed: drawbar, speed, merge, income.
 SLOTS = [
     # name, icon, colour, price, multiplier, has a maximum, hint
-    ("Drawbar", "drawbar", "#3BB273", 250, 1.45, False, "Buy a drawbar: one more loader"),
-    ("Speed", "speed", "#2E86DE", 400, 1.6, True, "Faster! Buy the next speed step"),
-    ("Merge", "merge", "#6C5CE7", 600, 1.5, False, "Merge three loaders of one level into one"),
-    ("Income", "income", "#FFB400", 800, 1.7, True, "Raise your income: every harvest pays more"),
+    ("Drawbar", "drawbar", "#3BB273", 2500, 1.55, False, "Buy a drawbar: one more loader"),
+    ("Speed", "speed", "#2E86DE", 4000, 2.0, True, "Faster! Buy the next speed step"),
+    ("Merge", "merge", "#6C5CE7", 6000, 1.6, False, "Merge three loaders of one level into one"),
+    ("Income", "income", "#FFB400", 10000, 2.4, True, "Raise your income: every harvest pays more"),
 ]
 HINTS = ["Tap the field for a boost!"] + [s[6] for s in SLOTS] + ["Well done! Now race to the lead"]
 HINT_NAMES = ["Welcome", "Slot0", "Slot1", "Slot2", "Slot3", "Done"]
