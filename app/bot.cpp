@@ -56,6 +56,13 @@ void Bot::boost(Engine& engine) {
 void Bot::shop(Engine& engine) {
     Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
     const std::vector<Button*> buttons = engine.findComponents<Button>();
+    // After a win the win screen's button goes on to the next level, as a player would.
+    for (Button* b : buttons)
+        if (pressable(*b) && calls(*b, "GoToScene")) {
+            engine.log().write("bot: goes on to the next level");
+            b->press();
+            return;
+        }
     if (driver && driver->enabledToBuy)
         for (Button* b : buttons)
             if (pressable(*b) && calls(*b, "BuyNewHarvest")) {

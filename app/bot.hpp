@@ -2,7 +2,8 @@
 // A simple player for headless runs (--bot): it lets the harvester harvest, taps the boost
 // every few seconds, and buys what it can afford in the race shop, cheapest first, by
 // pressing the shop's buttons (a locked button cannot be pressed); it takes a new harvester
-// model as soon as one is announced.
+// model as soon as one is announced, and presses the win screen's button to go on to the
+// next level.
 
 #include <cstdint>
 

@@ -232,10 +232,8 @@ void HarvesterMovement::onTriggerEnter(Collider& other) {
         touched.setRotation(eulerToQuat(Vec3(324, 106, 68)));  // lies cut
         CheckHarvestCultureDestroyAnimator();
     }
-    if (AIMovement* rival = touched.getComponent<AIMovement>()) {
-        // A rival ahead of the player (a smaller position) that is in the race is overtaken here.
-        (void)rival;
-    }
+    // A rival ahead of the player (a smaller position) that is in the race is overtaken.
+    if (AIMovement* rival = touched.getComponent<AIMovement>()) OvertakeRival(*rival);
 }
 
 void HarvesterMovement::RotateWheels() {

@@ -1,5 +1,6 @@
 // The shipped race scene, one minute from a first start: the field laid ahead block after
-// block, the loaders harvesting it, the money that pays, and a constant object count.
+// block, the loaders harvesting it, the money that pays, and a constant object count beside
+// the rivals' trains.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 #include "race/loader.hpp"
+#include "rivals/ai_movement.hpp"
 #include "runner.hpp"
 #include "scenery/paralax.hpp"
 
@@ -31,6 +33,13 @@ long long balanceOf(const std::string& text) {
     for (char c : text)
         if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
     return value;
+}
+
+// Objects outside the rivals: a rival's train is built afresh each time it comes into the race.
+std::size_t objectsBesideRivals(const Engine& engine) {
+    std::size_t n = 0;
+    for (const auto& o : engine.objects()) n += o->root()->getComponent<AIMovement>() ? 0 : 1;
+    return n;
 }
 
 struct ShippedRace : ::testing::Test {
@@ -66,7 +75,7 @@ TEST_F(ShippedRace, OneMinuteFromAFirstStart) {
     ObjectPooler* pool = ObjectPooler::SharedInstance.get();
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->pooledObjects.size(), 900u);  // filled before the first block
-    const std::size_t objects = engine.objects().size();
+    const std::size_t objects = objectsBesideRivals(engine);
 
     std::set<float> pivots;
     std::size_t mostShown = 0;
@@ -80,7 +89,7 @@ TEST_F(ShippedRace, OneMinuteFromAFirstStart) {
         for (const ObjectRef& o : pool->pooledObjects) shown += o->activeSelf() ? 1 : 0;
         mostShown = std::max(mostShown, shown);
         if (frame % 60 == 0) {
-            EXPECT_EQ(engine.objects().size(), objects) << frame;
+            EXPECT_EQ(objectsBesideRivals(engine), objects) << frame;
         }
         const float z = grid->culturePivot->position().z;
         framesSinceJump = z == pivotZ ? framesSinceJump + 1 : 0;

@@ -106,6 +106,23 @@ TEST_F(Overtaking, RivalOutOfTheRaceOrBehindIsPassedWithoutEffect) {
     }
 }
 
+TEST_F(Overtaking, TheRivalsBodyEnteringTheHarvestersTriggerOvertakesIt) {
+    race();
+    harvester().myPositionRace = 10;
+    AIMovement* ahead = rivalAt(9);
+    AIMovement* behind = rivalAt(11);
+    harvester().onTriggerEnter(*behind->machineBodyCollider.get());
+    EXPECT_EQ(harvester().myPositionRace, 10);
+    EXPECT_EQ(golden(), 0);
+    harvester().onTriggerEnter(*ahead->machineBodyCollider.get());
+    EXPECT_EQ(harvester().myPositionRace, 9);
+    EXPECT_EQ(golden(), 55);
+    // After the win nothing more is overtaken.
+    harvester().Finish = true;
+    harvester().onTriggerEnter(*rivalAt(5)->machineBodyCollider.get());
+    EXPECT_EQ(harvester().myPositionRace, 9);
+}
+
 TEST_F(Overtaking, NoGoldenEffectWithoutOne) {
     race();
     harvester().gainGolden = Handle<FeedbackPlayer>();
