@@ -31,9 +31,9 @@ struct LevelRun : ::testing::Test {
 TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1) {
     std::ofstream(dir / "data" / "settings.json") << R"({"ints": {"harvestPosRnd": 3}})";
     const std::string trace = (dir / "trace.jsonl").string();
-    // The win comes at about 29 s, the win screen 3 s later; the bot presses Next at once.
+    // The win comes at about 32 s, the win screen 3 s later; the bot presses Next at once.
     std::string error;
-    auto options = fr::app::parseOptions({"--headless", "--bot", "--seed", "7", "--seconds", "32.3", "--data-dir",
+    auto options = fr::app::parseOptions({"--headless", "--bot", "--seed", "7", "--seconds", "35.3", "--data-dir",
                                           (dir / "data").string(), "--trace", trace},
                                          error);
     ASSERT_TRUE(options) << error;
@@ -64,7 +64,7 @@ TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1) {
         "player 2th",
         "RivalGreen comes as 1 Rnd",  // only once the player leads the first by more than 20
         "player 1th",
-        "win panel +$710",  // two overtakings, with the income levels the bot has bought
+        "win panel +$115",  // two overtakings, with the income level the bot has bought
         "win",
         "complete Complete Level0",
         "next",
