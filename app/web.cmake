@@ -7,26 +7,30 @@ target_include_directories(fr_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(fr_app PUBLIC fr_game fr_platform PRIVATE fr_warnings)
 
 set(site ${CMAKE_BINARY_DIR}/site)
-set(data ${CMAKE_BINARY_DIR}/web-data)
 
-# The fonts: the copies in assets/fonts, already cut down to the characters the game uses.
-set(font_outputs)
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  add_custom_command(OUTPUT ${data}/fonts/${font}
-                     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/${font} ${data}/fonts/${font}
-                     DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/${font} VERBATIM)
-  list(APPEND font_outputs ${data}/fonts/${font})
+# The preloaded data, laid out as assets/ is (the root of the virtual file system is the
+# assets folder): the build list, every scene and template file (whole folders, so that a
+# new scene needs no edit here) and the fonts, already cut down to the characters the game
+# shows. A file added to or removed from these folders re-runs the configure step.
+set(assets ${CMAKE_SOURCE_DIR}/assets)
+file(GLOB data_files CONFIGURE_DEPENDS ${assets}/scenes/*.json ${assets}/templates/*.json)
+set(fonts ${assets}/fonts/DejaVuSans.ttf ${assets}/fonts/DejaVuSans-Bold.ttf)
+list(APPEND data_files ${assets}/build_list.json ${fonts})
+# SHELL: keeps each pair whole (link options are de-duplicated one by one).
+set(preload "SHELL:--preload-file ${assets}/build_list.json@/build_list.json"
+            "SHELL:--preload-file ${assets}/scenes@/scenes" "SHELL:--preload-file ${assets}/templates@/templates")
+foreach(font ${fonts})
+  get_filename_component(name ${font} NAME)
+  list(APPEND preload "SHELL:--preload-file ${font}@/fonts/${name}")
 endforeach()
-add_custom_target(fr_web_data DEPENDS ${font_outputs})
 
-add_executable(fieldrace web_main.cpp web_input.cpp)
+add_executable(fieldrace web_main.cpp web_input.cpp web_state.cpp)
 target_link_libraries(fieldrace PRIVATE fr_app fr_warnings)
-add_dependencies(fieldrace fr_web_data)
-set_target_properties(fieldrace PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS "${font_outputs}")
+set_target_properties(fieldrace PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS "${data_files}")
 target_link_options(fieldrace PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
-  --preload-file ${data}@/)
+  ${preload})
 
 # The page of our own.
 set(page_files index.html fieldrace.css)

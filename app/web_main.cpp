@@ -1,20 +1,30 @@
-// The browser's entry point: the runtime demo on the web backends (localStorage settings,
-// console analytics, the browser's language as culture), one engine frame per animation
-// frame. The page is web/index.html; docs/WEB.md describes the build.
+// The browser's entry point: the game of assets/build_list.json on the web backends
+// (localStorage settings, console analytics, the browser's language as culture), one engine
+// frame per animation frame, from the first scene of the list. `index.html?demo` runs the
+// runtime demo instead. The page is web/index.html; docs/WEB.md describes the build.
+
+#include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "demo.hpp"
+#include "field_tap.hpp"
+#include "game_types.hpp"
 #include "platform/engine.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/scene_file/asset_files.hpp"
+#include "platform/scene_file/build_list.hpp"
 #include "platform/text.hpp"
+#include "platform/ui/ui_raycaster.hpp"
 #include "platform/web/web_analytics.hpp"
 #include "platform/web/web_canvas.hpp"
 #include "platform/web/web_runner.hpp"
 #include "platform/web/web_settings.hpp"
-#include "field_tap.hpp"
-#include "platform/render/renderer.hpp"
 #include "web_input.hpp"
+#include "web_state.hpp"
 
 namespace {
 
@@ -28,9 +38,16 @@ long fileSize(const char* path) {
     return size;
 }
 
+// The page's address asks for the demo (`?demo`); never where there is no page.
+EM_JS(int, fr_page_asks_for_demo, (), {
+    if (typeof location === "undefined") return 0;
+    return new URLSearchParams(location.search).has("demo") ? 1 : 0;
+});
+
 }  // namespace
 
 int main() {
+    fr::app::registerAllTypes();
     // main unwinds when the frame loop starts: everything the frames use lives on.
     static fr::Engine engine(fr::EngineConfig{.seed = 1});
     fr::Log& log = engine.log();
@@ -39,6 +56,7 @@ int main() {
     engine.setSocial(std::make_unique<fr::LocalSocialSdk>(log));
     engine.setCulture(fr::resolveCulture("", log));
 
+    // The preloaded data is the assets folder at the root of the virtual file system.
     static const char* const kFont = "/fonts/DejaVuSans.ttf";
     const long fontBytes = fileSize(kFont);
     log.write(fontBytes < 0 ? std::string("web: the data has no ") + kFont
@@ -46,16 +64,32 @@ int main() {
 
     static fr::WebCanvas canvas("#canvas");
     canvas.fitToCssSize();
+    // The scene sees the real screen size from its first frame.
     engine.setScreenSize(fr::Vec2(canvas.width(), canvas.height()));
     // The renderer draws over the page's WebGL 2 context; without fonts it says so and the
     // game runs on, unseen.
     static fr::Renderer renderer(engine);
     if (canvas.createContext(log) && renderer.initialize("/fonts")) engine.addModule(&renderer);
+    // Screen elements take presses before the scene's 3D picking (registered at its first camera).
+    fr::addUiRaycaster(engine);
     static fr::app::FieldTap fieldTap(engine);
     fr::app::listenToWebInput("#canvas", canvas, fieldTap);
 
-    engine.setBuildList(fr::app::demoBuildList());
+    if (fr_page_asks_for_demo()) {
+        log.write("web: running the runtime demo");
+        engine.setBuildList(fr::app::demoBuildList());
+    } else {
+        std::vector<std::string> faults;
+        auto list = fr::loadBuildList(fr::AssetFiles("/"), "build_list.json", faults);
+        for (const auto& fault : faults) log.write("web: " + fault);
+        if (!faults.empty() || list.empty()) {
+            if (faults.empty()) log.write("web: the build list holds no scene");
+            return 1;
+        }
+        engine.setBuildList(std::move(list));
+    }
     if (!engine.loadSceneNow(0)) {
+        // The faults are in the log, one per line.
         log.write("web: the first scene could not be loaded");
         return 1;
     }
@@ -76,6 +110,7 @@ int main() {
         return nlohmann::json{{"drawCalls", renderer.stats().drawCalls}, {"meshInstances", renderer.stats().meshInstances},
                               {"frames", renderer.stats().frames}};
     });
+    fr::app::addGameState(runner, engine, canvas);
     runner.run();
     return 0;
 }

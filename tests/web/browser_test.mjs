@@ -1,7 +1,8 @@
-// The web build in Debian's Chromium, as a phone would show it (390 x 844 CSS pixels, pixel
-// ratio 2, touch): the first frame draws, the canvas has the device's pixels, the state JSON
-// answers, a hidden page pauses, a stored setting survives a reload, and a browser without
-// WebGL 2 gets a message instead of the game.
+// The shipped game in Debian's Chromium, as a phone would show it (390 x 844 CSS pixels,
+// pixel ratio 2, touch): the first frame draws, money grows as the harvester harvests, a tap
+// on the drawbar button buys a loader, a hidden page pauses and saves, the progress survives
+// a reload, a damaged stored progress starts the game from the last good copy or from
+// defaults, and a browser without WebGL 2 gets a message instead of the game.
 //   node browser_test.mjs [SITE_FOLDER]      (default: build/web/site)
 // Prints one line per check and ends with "N passed, M failed"; exits 0 only if all passed.
 
@@ -57,6 +58,17 @@ function findChromium() {
 
 const stateOf = (page) => page.evaluate(() => JSON.parse(Module.ccall('fieldrace_state_json', 'string', [], [])));
 const firstFrame = (page) => page.waitForFunction(() => window.Module && Module.firstFrameAt > 0, null, { timeout: 30000 });
+// The on-screen box of an object path in CSS pixels of the page, or null.
+const rectOf = (page, objectPath) => page.evaluate((p) => {
+  const box = JSON.parse(Module.ccall('fieldrace_rect_of', 'string', ['string'], [p]));
+  if (box.width === undefined) return null;
+  const canvas = document.getElementById('canvas').getBoundingClientRect();
+  return { x: canvas.left + box.x, y: canvas.top + box.y, width: box.width, height: box.height };
+}, objectPath);
+const untilState = (page, test, arg, timeout = 15000) => page.waitForFunction(
+  ([source, value]) => new Function('state', 'arg', 'return ' + source)(JSON.parse(Module.ccall('fieldrace_state_json', 'string', [], [])), value),
+  [test, arg], { timeout, polling: 100 });
+const kDrawbarPrice = 250;  // the shop's first drawbar
 
 // Colour of the screenshot's centre and the number of distinct colours, decoded by the page.
 const screenshotColours = (page, png) => page.evaluate(async (base64) => {
@@ -106,8 +118,8 @@ async function main() {
     const firstFrameMs = await page.evaluate(() => Module.firstFrameAt);
     let state = await stateOf(page);
 
-    // 1. The first frame draws the scene on a canvas of the device's pixels: sky at the top,
-    // the field, the ball and the title: not one flat colour.
+    // 1. The first frame draws the race on a canvas of the device's pixels: sky at the top,
+    // the field, the harvester and the HUD: not one flat colour.
     const c = state.canvas;
     const shot = await screenshotColours(page, await page.screenshot());
     const skyShown = shot.top[2] >= 200 && shot.top[2] > shot.top[0] + 10;
@@ -118,24 +130,46 @@ async function main() {
           `centre rgb(${shot.centre}), ${shot.colours} colours, ${state.render ? state.render.drawCalls : 0} draw calls, ` +
           `${firstFrameMs.toFixed(0)} ms after navigation`);
 
-    // 2. The state JSON, read at the first frame: the demo's first scene (it moves on to its
-    // second after 2.5 s), one run counted. Then the frames per second over two seconds.
-    check('state', state.scene.name === 'DemoField' && state.scene.index === 0 && state.frame >= 1 &&
-          state.settings.ints && state.settings.ints.demoRuns === 1 && state.paused === false &&
-          typeof state.culture === 'string',
-          `scene ${state.scene.name}, frame ${state.frame}, time ${state.time.toFixed(3)} s, culture ${state.culture}`);
-    const frame0 = (await stateOf(page)).frame;
-    const t0 = Date.now();
-    await page.waitForTimeout(2000);
-    const fps = ((await stateOf(page)).frame - frame0) / ((Date.now() - t0) / 1000);
+    // 2. The state JSON at the first frame: the first scene of the build list, a race with
+    // its wallet, position and the fresh train of two loaders.
+    const train0 = state.train;
+    check('state', state.scene.index === 0 && state.frame >= 1 && state.paused === false && state.balance !== null &&
+          typeof state.balance.Money === 'number' && typeof state.race.position === 'number' &&
+          train0 && Array.isArray(train0.levels) && train0.levels.length >= 1 && typeof state.culture === 'string',
+          `scene ${state.scene.name}, frame ${state.frame}, Money ${state.balance && state.balance.Money}, ` +
+          `position ${state.race && state.race.position}, train ${JSON.stringify(train0)}, culture ${state.culture}`);
 
-    // 3. A hidden page pauses (and saves); shown again it runs on.
+    // 3. Money grows as the harvester harvests; the frames per second over the same seconds.
+    const start = await stateOf(page);
+    const t0 = Date.now();
+    await page.waitForTimeout(3000);
+    const later = await stateOf(page);
+    const fps = (later.frame - start.frame) / ((Date.now() - t0) / 1000);
+    check('money grows', later.balance.Money > start.balance.Money && later.time > start.time,
+          `Money ${start.balance.Money} at ${start.time.toFixed(1)} s, ${later.balance.Money} at ${later.time.toFixed(1)} s`);
+
+    // 4. A tap on the drawbar button at its place on the screen buys a loader once Money
+    // pays for it: the train grows by one.
+    await untilState(page, 'state.balance && state.balance.Money >= arg', kDrawbarPrice);
+    const beforeTap = await stateOf(page);
+    const drawbar = await rectOf(page, 'Shop/Drawbar');
+    if (drawbar) await page.touchscreen.tap(drawbar.x + drawbar.width / 2, drawbar.y + drawbar.height / 2);
+    const grown = await untilState(page, 'state.train.levels.length > arg', beforeTap.train.levels.length, 5000)
+      .then(() => true, () => false);
+    const afterTap = await stateOf(page);
+    check('a tap on the drawbar buys a loader', drawbar !== null && grown &&
+          afterTap.train.levels.length === beforeTap.train.levels.length + 1 &&
+          afterTap.train.platformIndex === beforeTap.train.platformIndex + 1,
+          `button at ${drawbar ? `${drawbar.x.toFixed(0)},${drawbar.y.toFixed(0)} ${drawbar.width.toFixed(0)}x${drawbar.height.toFixed(0)}` : 'nowhere'}` +
+          ` CSS pixels, Money ${beforeTap.balance.Money}, train ${JSON.stringify(beforeTap.train)} -> ${JSON.stringify(afterTap.train)}`);
+
+    // 5. A hidden page pauses (and saves the progress at once); shown again it runs on.
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     });
     const hidden = await stateOf(page);
-    const savedOnPause = await page.evaluate(() => localStorage.getItem('fieldrace.settings'));
+    const savedOnPause = await page.evaluate(() => JSON.parse(localStorage.getItem('fieldrace.settings') || 'null'));
     await page.waitForTimeout(300);
     const stillHidden = await stateOf(page);
     await page.evaluate(() => {
@@ -145,18 +179,61 @@ async function main() {
     await page.waitForTimeout(300);
     const shown = await stateOf(page);
     check('pause', hidden.paused && stillHidden.frame === hidden.frame && stillHidden.time === hidden.time &&
-          !shown.paused && shown.frame > hidden.frame && savedOnPause !== null && /"demoRuns": \d+/.test(savedOnPause),
-          `paused at frame ${hidden.frame}, resumed to frame ${shown.frame}`);
+          !shown.paused && shown.frame > hidden.frame && savedOnPause !== null &&
+          Math.abs(savedOnPause.floats.Money - hidden.balance.Money) <= 1e-6 * Math.max(1, hidden.balance.Money) &&
+          savedOnPause.ints.harvestLoadersCount === hidden.train.levels.length,
+          `paused at frame ${hidden.frame}, resumed to frame ${shown.frame}, stored Money ${savedOnPause && savedOnPause.floats.Money}`);
 
-    // 4. The demo's run counter (one more at every scene start) survives a reload.
-    const before = (await stateOf(page)).settings.ints.demoRuns;
+    // 6. The progress survives a reload: the train as it was, at least the Money there was.
+    const beforeReload = await stateOf(page);
     await page.reload();
     await firstFrame(page);
-    state = await stateOf(page);
-    const after = state.settings.ints && state.settings.ints.demoRuns;
-    check('stored setting survives a reload', before >= 1 && after === before + 1,
-          `demoRuns ${before} before the reload, ${after} after it`);
-    // 5. Without WebGL 2 the page says so and loads nothing.
+    const reloaded = await stateOf(page);
+    check('progress survives a reload', reloaded.balance.Money >= beforeReload.balance.Money &&
+          JSON.stringify(reloaded.train) === JSON.stringify(beforeReload.train),
+          `Money ${beforeReload.balance.Money} -> ${reloaded.balance.Money}, ` +
+          `train ${JSON.stringify(beforeReload.train)} -> ${JSON.stringify(reloaded.train)}`);
+    await page.close();  // saves again, on pagehide
+
+    // 7. A damaged stored progress (set before the page loads) starts the game as the
+    // desktop does: from the last good copy, or from defaults when that is damaged too, with
+    // a console line and the damaged text set aside.
+    const damaged = [
+      { what: 'a hand-edited progress', items: { 'fieldrace.settings': '{"ints": {"Golden": "lots"}}' },
+        line: /settings: localStorage "fieldrace\.settings" is unreadable .*set aside as "fieldrace\.settings\.unreadable-1"; starting from the last good copy/,
+        fromLastGood: true },
+      { what: 'a truncated progress and last good copy',
+        items: { 'fieldrace.settings': '{"floats": {"Money": 12', 'fieldrace.settings.last-good': 'garbage' },
+        line: /settings: localStorage "fieldrace\.settings" is unreadable .*starting from defaults/, fromLastGood: false },
+    ];
+    for (const row of damaged) {
+      const probe = await context.newPage();
+      const lines = [];
+      probe.on('console', (message) => { lines.push(message.text()); console_.push(message.text()); });
+      probe.on('pageerror', (error) => lines.push('page error: ' + error.message));
+      // Once per tab: a reload of this page would damage it again.
+      await probe.addInitScript((items) => {
+        if (sessionStorage.getItem('damaged')) return;
+        sessionStorage.setItem('damaged', '1');
+        for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
+      }, row.items);
+      await probe.goto(url);
+      await firstFrame(probe);
+      const first = await stateOf(probe);
+      await probe.waitForTimeout(500);
+      const running = await stateOf(probe);
+      const setAside = await probe.evaluate(() => Object.keys(localStorage).filter((k) => /unreadable/.test(k)).length);
+      const restored = row.fromLastGood
+        ? first.balance.Money >= reloaded.balance.Money && first.train.levels.length === reloaded.train.levels.length
+        : first.balance.Money < kDrawbarPrice && first.train.levels.length === train0.levels.length;
+      check(`damaged stored progress: ${row.what}`, running.frame > first.frame && restored && setAside >= 1 &&
+            lines.some((l) => row.line.test(l)) && !lines.some((l) => /page error|Aborted/.test(l)),
+            `Money ${first.balance.Money}, train ${JSON.stringify(first.train)}, ${setAside} set aside; ` +
+            (lines.find((l) => row.line.test(l)) || 'no settings line'));
+      await probe.close();
+    }
+
+    // 8. Without WebGL 2 the page says so and loads nothing.
     const bare = await context.newPage();
     await bare.addInitScript(() => {
       const original = HTMLCanvasElement.prototype.getContext;
@@ -181,7 +258,7 @@ async function main() {
   }
 }
 
-const guard = setTimeout(() => { console.log('FAIL the browser test took more than 120 s'); process.exit(1); }, 120000);
+const guard = setTimeout(() => { console.log('FAIL the browser test took more than 180 s'); process.exit(1); }, 180000);
 try {
   await main();
 } catch (error) {

@@ -1,0 +1,75 @@
+#include "web_state.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/touch_manager.hpp"
+#include "platform/engine.hpp"
+#include "platform/ui/ui_rect.hpp"
+#include "platform/web/web_canvas.hpp"
+#include "platform/web/web_runner.hpp"
+#include "race/harvester_game_manager.hpp"
+#include "race/harvester_movement.hpp"
+#include "race/loader.hpp"
+
+namespace fr::app {
+namespace {
+
+Engine* stateEngine = nullptr;
+WebCanvas* stateCanvas = nullptr;
+
+HarvesterMovement* playerHarvester() {
+    Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
+    return driver ? driver->harvesterMovement.get() : nullptr;
+}
+
+}  // namespace
+
+void addGameState(WebRunner& runner, Engine& engine, WebCanvas& canvas) {
+    stateEngine = &engine;
+    stateCanvas = &canvas;
+    runner.addStateProvider("balance", [] {
+        const TouchManager* wallet = TouchManager::Instance.get();
+        if (!wallet) return nlohmann::json();
+        return nlohmann::json{{"Money", wallet->Money}, {"Golden", wallet->Golden}};
+    });
+    runner.addStateProvider("race", [] {
+        const HarvesterMovement* harvester = playerHarvester();
+        if (!harvester) return nlohmann::json();
+        return nlohmann::json{{"position", harvester->myPositionRace}};
+    });
+    runner.addStateProvider("train", [] {
+        const HarvesterMovement* harvester = playerHarvester();
+        if (!harvester) return nlohmann::json();
+        nlohmann::json levels = nlohmann::json::array();
+        for (const Handle<Loader>& loader : harvester->loaders)
+            if (const Loader* l = loader.get()) levels.push_back(l->level);
+        return nlohmann::json{{"levels", levels}, {"platformIndex", harvester->platformIndex}};
+    });
+}
+
+}  // namespace fr::app
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_rect_of(const char* path) {
+    static std::string text;
+    text = "{}";
+    using fr::app::stateCanvas;
+    using fr::app::stateEngine;
+    if (!stateEngine || !stateCanvas || !path) return text.c_str();
+    const fr::SceneObject* object = stateEngine->findObject(path);
+    if (!object) return text.c_str();
+    const fr::Vec2 screen = stateEngine->screenSize();
+    const fr::UiBox box = fr::screenBoxOf(*object, screen);
+    // Canvas pixels (origin bottom left) to CSS pixels (origin top left).
+    const double sx = stateCanvas->width() > 0 ? stateCanvas->cssWidth() / stateCanvas->width() : 1;
+    const double sy = stateCanvas->height() > 0 ? stateCanvas->cssHeight() / stateCanvas->height() : 1;
+    text = nlohmann::json{{"x", box.min.x * sx},
+                          {"y", (screen.y - box.max.y) * sy},
+                          {"width", (box.max.x - box.min.x) * sx},
+                          {"height", (box.max.y - box.min.y) * sy}}
+               .dump();
+    return text.c_str();
+}
