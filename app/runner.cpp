@@ -27,6 +27,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
+#include "platform/ui/ui_raycaster.hpp"
 #include "script.hpp"
 
 namespace fr::app {
@@ -213,6 +214,9 @@ int run(const RunOptions& options) {
         if (!windowed) std::fprintf(stderr, "fieldrace: %s; running headless instead\n", why.c_str());
     }
     const std::string fontFolder = assets.root() + "/fonts";
+    // Screen elements are asked before the colliders under the pointer, so that a click or
+    // a script's tap on a button reaches the button.
+    addUiRaycaster(engine);
     if (!engine.loadSceneNow(start)) {
         // The faults are in the log, one per line.
         std::fprintf(stderr, "fieldrace: the scene \"%s\" could not be loaded\n", engine.sceneAt(start)->name.c_str());
