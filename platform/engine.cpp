@@ -225,16 +225,10 @@ void Engine::dispatchPhase(int list, void (Component::*call)()) {
 void Engine::removeFromLists(Component& c) {
     for (int list = 0; list < 3; ++list) {
         if (!(c.lists_ & (1u << list))) continue;
+        // A plain scan: the list may hold holes until the next frame compacts it, so it is
+        // not sorted in a way a binary search could rely on; destruction is rare.
         auto& main = lists_[list];
-        auto it = std::lower_bound(main.begin(), main.end(), &c, [](const Component* a, const Component* b) {
-            if (!a) return false;  // holes never sort below; fall back to a scan below
-            return before(a, b);
-        });
-        if (it != main.end() && *it == &c) {
-            *it = nullptr;
-        } else {
-            std::replace(main.begin(), main.end(), &c, static_cast<Component*>(nullptr));
-        }
+        std::replace(main.begin(), main.end(), &c, static_cast<Component*>(nullptr));
         listHoles_[list] = true;
         auto& pending = pending_[list];
         pending.erase(std::remove(pending.begin(), pending.end(), &c), pending.end());
