@@ -224,7 +224,9 @@ async function main() {
       const running = await stateOf(probe);
       const setAside = await probe.evaluate(() => Object.keys(localStorage).filter((k) => /unreadable/.test(k)).length);
       const restored = row.fromLastGood
-        ? first.balance.Money >= reloaded.balance.Money && first.train.levels.length === reloaded.train.levels.length
+        // The last good copy is what the reloaded page found stored when it started: at
+        // least the Money before the reload (the page has earned more since).
+        ? first.balance.Money >= beforeReload.balance.Money && first.train.levels.length === reloaded.train.levels.length
         : first.balance.Money < kDrawbarPrice && first.train.levels.length === train0.levels.length;
       check(`damaged stored progress: ${row.what}`, running.frame > first.frame && restored && setAside >= 1 &&
             lines.some((l) => row.line.test(l)) && !lines.some((l) => /page error|Aborted/.test(l)),
