@@ -647,14 +647,11 @@ void PhysicsWorld::forEachNear(const Aabb& box, F&& f) {
         };
         for (std::uint32_t c : grid_.large()) near(c);
         for (std::uint32_t c : loose_) near(c);
-        queryGrid_.forEachInBox(box, [&](const QueryGrid::Packed* e, const QueryGrid::Packed* end) {
-            for (; e != end; ++e) {
-                if ((e->flags() & QueryGrid::kDropped) || !aabbOverlap(queryGrid_.boxOf(*e), box)) continue;
-                const std::uint32_t c = e->item();
-                if (mailbox_[c] == stamp) continue;
-                mailbox_[c] = stamp;
-                f(c);
-            }
+        queryGrid_.boxCandidates(box, [&](std::uint32_t word) {
+            const std::uint32_t c = QueryGrid::itemOf(word);
+            if (mailbox_[c] == stamp) return;
+            mailbox_[c] = stamp;
+            f(c);
         });
         return;
     }
@@ -733,28 +730,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (fast) {
         for (std::uint32_t c : loose_)
             if (hot_[c].flags & kInGrid) testOne(c);
-        const std::uint32_t skip = QueryGrid::kDropped | (hitTriggers ? 0 : QueryGrid::kTrigger);
-        auto visitEntries = [&](const QueryGrid::Packed* e, const QueryGrid::Packed* end) {
-            for (; e != end; ++e) {
-                // The box test is cheaper than the stamp, which only the few that pass need.
-                if ((e->flags() & skip) || !((layerMask >> e->layer()) & 1u) ||
-                    !mayHit(queryGrid_.boxOf(*e), std::min(maxDistance, bestT)))
-                    continue;
-                const std::uint32_t c = e->item();
-                if (mailbox_[c] == stamp) continue;
-                mailbox_[c] = stamp;
-                exact(c);  // listed and unchanged since: alive, enabled and valid
-            }
-        };
-        if (queryGrid_.walkable(origin)) {
-            queryGrid_.walkRay(origin, dir, inverse, maxDistance, bestT, visitEntries);
-        } else {
-            // Far from the grid the walk could lose a grazing hit to rounding: look in every cell
-            // of the box around the ray instead (clipped to the grid's box).
-            Vec3 end = origin + dir * std::min(maxDistance, 1e30f);
-            Aabb around{glm::min(origin, end), glm::max(origin, end)};
-            queryGrid_.forEachInBox(around, visitEntries);
-        }
+        const std::uint32_t skip = hitTriggers ? 0 : QueryGrid::kTrigger;
+        float limit = std::min(maxDistance, bestT);  // kept up to date: the walk reads it
+        queryGrid_.rayCandidates(origin, dir, maxDistance, limit, [&](std::uint32_t word) {
+            if ((word & skip) || !((layerMask >> QueryGrid::layerOf(word)) & 1u)) return;
+            const std::uint32_t c = QueryGrid::itemOf(word);
+            if (mailbox_[c] == stamp) return;
+            mailbox_[c] = stamp;
+            exact(c);  // listed and unchanged since: alive, enabled and valid
+            limit = std::min(maxDistance, bestT);
+        });
     } else {
         // Clip the ray to the box around everything ever listed, then walk its hash-grid cells.
         float t0 = 0, t1 = maxDistance;

@@ -7,7 +7,7 @@ namespace fr::physics {
 
 void QueryGrid::clear() {
     packed_.clear();
-    lists_.clear();
+    blocks_.clear();
     offsets_.clear();
     for (int i = 0; i < 3; ++i) dims_[i] = 0;
 }
@@ -22,23 +22,27 @@ bool QueryGrid::walkable(Vec3 origin) const {
     return true;
 }
 
-void QueryGrid::drop(std::uint32_t local) {
-    Packed& p = packed_[local];
-    if (p.word & kDropped) return;
-    p.word |= kDropped;
-    Aabb b = boxOf(p);
-    std::int32_t lo[3], hi[3];
+void QueryGrid::rangeOf(const Aabb& b, std::int32_t lo[3], std::int32_t hi[3]) const {
     for (int i = 0; i < 3; ++i) {
         lo[i] = cellOf(i, b.lo[i] - hair(i, b.lo[i]));
         hi[i] = cellOf(i, b.hi[i] + hair(i, b.hi[i]));
     }
+}
+
+void QueryGrid::drop(std::uint32_t local) {
+    Packed& p = packed_[local];
+    if (p.word & kDropped) return;
+    p.word |= kDropped;
+    const std::uint32_t item = itemOf(p.word);
+    std::int32_t lo[3], hi[3];
+    rangeOf(boxOf(p), lo, hi);
     for (std::int32_t x = lo[0]; x <= hi[0]; ++x)
         for (std::int32_t y = lo[1]; y <= hi[1]; ++y)
             for (std::int32_t z = lo[2]; z <= hi[2]; ++z) {
-                std::size_t c = (std::size_t(x) * std::size_t(dims_[1]) + std::size_t(y)) * std::size_t(dims_[2]) +
-                                std::size_t(z);
+                std::size_t c = cellIndex(x, y, z);
                 for (std::uint32_t k = offsets_[c]; k < offsets_[c + 1]; ++k)
-                    if (lists_[k].item() == p.item()) lists_[k].word |= kDropped;
+                    for (std::uint32_t& word : blocks_[k].word)
+                        if (itemOf(word) == item) word |= kDropped;
             }
 }
 
@@ -73,15 +77,6 @@ void QueryGrid::build(const std::vector<Entry>& entries, const float cellSize[3]
         step_[i] = std::max((bounds_.hi[i] - bounds_.lo[i]) / 65000.0f, std::max(reach, 1.0f) * 1e-6f);
     }
     const std::size_t cellCount = std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]);
-    auto rangeOf = [&](const Aabb& b, std::int32_t lo[3], std::int32_t hi[3]) {
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = cellOf(i, b.lo[i] - hair(i, b.lo[i]));
-            hi[i] = cellOf(i, b.hi[i] + hair(i, b.hi[i]));
-        }
-    };
-    auto cellIndex = [&](std::int32_t x, std::int32_t y, std::int32_t z) {
-        return (std::size_t(x) * std::size_t(dims_[1]) + std::size_t(y)) * std::size_t(dims_[2]) + std::size_t(z);
-    };
     // Local indices in the order of each entry's first cell, so that the entries of a cell lie
     // close together (a counting sort).
     std::int32_t lo[3], hi[3];
@@ -107,22 +102,36 @@ void QueryGrid::build(const std::vector<Entry>& entries, const float cellSize[3]
         p.word = e.item << 7 | std::uint32_t(e.layer & 31u) << 2 | (e.trigger ? kTrigger : 0u);
         localOf[e.item] = local;
     }
-    // Then the cell lists, by local index.
-    offsets_.assign(cellCount + 1, 0);
+    // Then the cells, by local index: count the entries of each, give it blocks enough, and
+    // fill them; slots left over stay empty (dropped).
+    fill_.assign(cellCount, 0);
     for (std::uint32_t local = 0; local < packed_.size(); ++local) {
         rangeOf(boxOf(packed_[local]), lo, hi);
         for (std::int32_t x = lo[0]; x <= hi[0]; ++x)
             for (std::int32_t y = lo[1]; y <= hi[1]; ++y)
-                for (std::int32_t z = lo[2]; z <= hi[2]; ++z) ++offsets_[cellIndex(x, y, z) + 1];
+                for (std::int32_t z = lo[2]; z <= hi[2]; ++z) ++fill_[cellIndex(x, y, z)];
     }
-    for (std::size_t c = 0; c < cellCount; ++c) offsets_[c + 1] += offsets_[c];
-    lists_.resize(offsets_[cellCount]);
-    fill_.assign(offsets_.begin(), offsets_.end() - 1);
+    offsets_[0] = 0;
+    for (std::size_t c = 0; c < cellCount; ++c) offsets_[c + 1] = offsets_[c] + (fill_[c] + 3) / 4;
+    Block empty{};
+    for (std::uint32_t& word : empty.word) word = kDropped;
+    blocks_.assign(offsets_[cellCount], empty);
+    std::fill(fill_.begin(), fill_.end(), 0u);
     for (std::uint32_t local = 0; local < packed_.size(); ++local) {
-        rangeOf(boxOf(packed_[local]), lo, hi);
+        const Packed& p = packed_[local];
+        rangeOf(boxOf(p), lo, hi);
         for (std::int32_t x = lo[0]; x <= hi[0]; ++x)
             for (std::int32_t y = lo[1]; y <= hi[1]; ++y)
-                for (std::int32_t z = lo[2]; z <= hi[2]; ++z) lists_[fill_[cellIndex(x, y, z)]++] = packed_[local];
+                for (std::int32_t z = lo[2]; z <= hi[2]; ++z) {
+                    std::size_t c = cellIndex(x, y, z);
+                    std::uint32_t k = fill_[c]++;
+                    Block& b = blocks_[offsets_[c] + k / 4];
+                    for (int i = 0; i < 3; ++i) {
+                        b.box[i][k % 4] = p.lo[i];
+                        b.box[i][4 + k % 4] = p.hi[i];
+                    }
+                    b.word[k % 4] = p.word;
+                }
     }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The physics world's query structure: a dense grid over a snapshot of the colliders that
-// stay put, cells stored one after the other (compressed rows) with each entry's padded box
-// inline, so that a ray or an overlap query reads a few contiguous runs of memory and no hash
-// table. It is built in one pass and never edited: colliders that change afterwards are
+// stay put, cells stored one after the other (compressed rows) with the entries' padded boxes
+// inline, four to a cache line and tested four at once, so that a ray or an overlap query
+// reads a few contiguous runs of memory and no hash table. It is built in one pass and never edited: colliders that change afterwards are
 // dropped from it by the world (which tests them apart) until the next build.
 
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/collision_shapes.hpp"
+#include "platform/physics/lanes.hpp"
 
 namespace fr::physics {
 
@@ -20,16 +23,14 @@ public:
         std::uint8_t layer;
         bool trigger;
     };
-    // An entry as stored, a copy in every cell it meets: its box in steps of about 1/65000 of
-    // the grid's box, rounded outwards by a step more, and the item with its layer and flags,
-    // so that 16 bytes hold what a query checks before it looks at the item.
+    // An entry's box in steps of about 1/65000 of the grid's box, rounded outwards by a step
+    // more, and the item with its layer and flags.
     struct Packed {
         std::uint16_t lo[3], hi[3];
         std::uint32_t word;  // item << 7 | layer << 2 | flags
-        std::uint32_t item() const { return word >> 7; }
-        std::uint32_t layer() const { return (word >> 2) & 31u; }
-        std::uint32_t flags() const { return word & 3u; }
     };
+    static std::uint32_t itemOf(std::uint32_t word) { return word >> 7; }
+    static std::uint32_t layerOf(std::uint32_t word) { return (word >> 2) & 31u; }
     static constexpr std::uint32_t kTrigger = 1, kDropped = 2;
     static constexpr std::uint32_t kMaxItems = 1u << 25;
 
@@ -56,8 +57,106 @@ public:
     // difference between the padded slab test and the exact shape tests.
     static float padOf(float x) { return 1e-4f * (1.0f + (x < 0 ? -x : x)); }
 
-    // Calls f(begin, end) with the entries listed in every cell that `box` meets; an
-    // entry that spans several cells comes once per cell.
+    // Calls f(word) for the entries (not dropped) whose box meets `box`: an entry that spans
+    // several of the cells `box` meets may come once for each.
+    template <class F>
+    void boxCandidates(const Aabb& box, F&& f) const {
+        lanes::F4 lo[3], hi[3];
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = lanes::splat(box.lo[i]);
+            hi[i] = lanes::splat(box.hi[i]);
+        }
+        forEachInBox(box, [&](const Block* b, const Block* end) {
+            for (; b != end; ++b) {
+                lanes::I4 in = ~lanes::I4{};
+                for (int i = 0; i < 3; ++i) {
+                    lanes::F4 blo, bhi;
+                    unpack(*b, i, blo, bhi);
+                    in &= (blo <= hi[i]) & (lo[i] <= bhi);
+                }
+                emit(*b, lanes::bits(in), f);
+            }
+        });
+    }
+
+    // Calls f(word) for the entries (not dropped) listed in the cells that the ray
+    // origin + dir × t passes through, nearest cell first, whose box the ray may meet for t in
+    // [0, limit]; an entry that spans several cells may come once for each. `limit` (at most
+    // maxT) is read before each block, so that f may shorten it as hits are found; the walk ends
+    // once the ray leaves the grid or `limit` lies before the far side of the cell just visited.
+    // `dir` is a unit vector. Never rejects an entry the exact shape tests would hit within
+    // `limit`: the pads of the boxes cover the rounding of either.
+    template <class F>
+    void rayCandidates(Vec3 origin, Vec3 dir, float maxT, const float& limit, F&& f) const {
+        if (packed_.empty()) return;
+        RayLanes ray;
+        float inverse[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] != 0 ? 1.0f / dir[i] : 0.0f;
+            ray.origin[i] = lanes::splat(origin[i]);
+            ray.inverse[i] = lanes::splat(inverse[i]);
+            ray.axis[i] = dir[i] > 0 ? 1 : dir[i] < 0 ? -1 : 0;
+        }
+        auto visit = [&](const Block* b, const Block* end) {
+            for (; b != end; ++b) emit(*b, rayBits(*b, ray, limit), f);
+        };
+        if (walkable(origin)) {
+            walkRay(origin, dir, inverse, maxT, limit, visit);
+        } else {
+            // Far from the grid the walk could lose a grazing hit to rounding: look in every cell
+            // of the box around the ray instead (clipped to the grid's box).
+            Vec3 end = origin + dir * (maxT < 1e30f ? maxT : 1e30f);
+            forEachInBox(Aabb{glm::min(origin, end), glm::max(origin, end)}, visit);
+        }
+    }
+
+private:
+    // The entries of a cell, four to a block (one cache line), each axis's values side by side
+    // so that one box test covers four entries.
+    struct alignas(64) Block {
+        std::uint16_t box[3][8];  // per axis: the four entries' low ends, then their high ends
+        std::uint32_t word[4];    // as Packed::word; a slot left empty is kDropped
+    };
+    struct RayLanes {
+        lanes::F4 origin[3], inverse[3];
+        int axis[3];  // the direction's sign per axis
+    };
+
+    void unpack(const Block& b, int axis, lanes::F4& lo, lanes::F4& hi) const {
+        lanes::widen(b.box[axis], lo, hi);
+        lo = lanes::splat(bounds_.lo[axis]) + lo * lanes::splat(step_[axis]);
+        hi = lanes::splat(bounds_.lo[axis]) + hi * lanes::splat(step_[axis]);
+    }
+    // The lanes whose box a slab test lets through: entry and exit distances within
+    // [0, limit], with a tolerance for their rounding; on an axis the ray runs parallel to,
+    // the origin must lie within the box.
+    unsigned rayBits(const Block& b, const RayLanes& ray, float limit) const {
+        lanes::F4 enter = lanes::splat(0.0f), exit = lanes::splat(limit);
+        lanes::I4 in = ~lanes::I4{};
+        for (int i = 0; i < 3; ++i) {
+            lanes::F4 lo, hi;
+            unpack(b, i, lo, hi);
+            if (ray.axis[i] == 0) {
+                in &= (lo <= ray.origin[i]) & (ray.origin[i] <= hi);
+                continue;
+            }
+            lanes::F4 ta = (lo - ray.origin[i]) * ray.inverse[i], tb = (hi - ray.origin[i]) * ray.inverse[i];
+            if (ray.axis[i] < 0) std::swap(ta, tb);
+            enter = lanes::max(enter, ta);
+            exit = lanes::min(exit, tb);
+        }
+        in &= enter <= exit * lanes::splat(1.0f + 1e-5f) + lanes::splat(1e-5f);
+        return lanes::bits(in);
+    }
+    template <class F>
+    static void emit(const Block& b, unsigned bits, F& f) {
+        for (; bits; bits &= bits - 1) {
+            std::uint32_t word = b.word[__builtin_ctz(bits)];
+            if (!(word & kDropped)) f(word);
+        }
+    }
+
+    // Calls f(begin, end) with the blocks of every cell that `box` meets.
     template <class F>
     void forEachInBox(const Aabb& box, F&& f) const {
         if (packed_.empty() || !aabbOverlap(box, bounds_)) return;
@@ -69,8 +168,8 @@ public:
         for (std::int32_t x = lo[0]; x <= hi[0]; ++x)
             for (std::int32_t y = lo[1]; y <= hi[1]; ++y) {
                 std::size_t row = (std::size_t(x) * std::size_t(dims_[1]) + std::size_t(y)) * std::size_t(dims_[2]);
-                const Packed* first = lists_.data() + offsets_[row + std::size_t(lo[2])];
-                const Packed* last = lists_.data() + offsets_[row + std::size_t(hi[2]) + 1];
+                const Block* first = blocks_.data() + offsets_[row + std::size_t(lo[2])];
+                const Block* last = blocks_.data() + offsets_[row + std::size_t(hi[2]) + 1];
                 if (first != last) f(first, last);  // the cells of a row are adjacent: one run
             }
     }
@@ -79,12 +178,11 @@ public:
     // ray's own points could exceed the hair cells are widened by.
     bool walkable(Vec3 origin) const;
     // Walks the cells the ray origin + dir × t, t in [0, maxT], passes through, nearest first,
-    // calling f(begin, end) with the entries of each that has any; stops once
-    // `stopAt` (read after every cell) lies before the far side of the cell just visited.
-    // `inverse` is 1 / dir per axis (0 where dir is 0). The ray must be walkable.
+    // calling f(begin, end) with the blocks of each that has any; stops once `stopAt` (read
+    // after every cell) lies before the far side of the cell just visited. `inverse` is 1 / dir
+    // per axis (0 where dir is 0). The ray must be walkable.
     template <class F>
     void walkRay(Vec3 origin, Vec3 dir, const float inverse[3], float maxT, const float& stopAt, F&& f) const {
-        if (packed_.empty()) return;
         float t0 = 0, t1 = maxT;
         for (int i = 0; i < 3; ++i) {
             float lo = bounds_.lo[i] - size_[i], hi = bounds_.hi[i] + size_[i];
@@ -111,21 +209,25 @@ public:
             return (wall - origin[i]) * inverse[i];
         };
         float tMax[3] = {leave(0), leave(1), leave(2)};
+        std::size_t c = cellIndex(cell[0], cell[1], cell[2]);
+        const std::ptrdiff_t stride[3] = {std::ptrdiff_t(dims_[1]) * dims_[2], dims_[2], 1};
         for (;;) {
-            std::size_t c = (std::size_t(cell[0]) * std::size_t(dims_[1]) + std::size_t(cell[1])) * std::size_t(dims_[2]) +
-                            std::size_t(cell[2]);
-            std::uint32_t a = offsets_[c], b = offsets_[c + 1];
-            if (a != b) f(lists_.data() + a, lists_.data() + b);
+            // The next cell is known before this one is tested: start fetching its blocks, so
+            // that the memory's latency overlaps the tests.
             int axis = tMax[0] <= tMax[1] ? (tMax[0] <= tMax[2] ? 0 : 2) : (tMax[1] <= tMax[2] ? 1 : 2);
+            const bool inside = cell[axis] + step[axis] >= 0 && cell[axis] + step[axis] < dims_[axis];
+            const std::size_t next = c + std::size_t(step[axis] * stride[axis]);
+            if (inside) __builtin_prefetch(blocks_.data() + offsets_[next]);
+            std::uint32_t a = offsets_[c], b = offsets_[c + 1];
+            if (a != b) f(blocks_.data() + a, blocks_.data() + b);
             float exitT = tMax[axis];
-            if (stopAt < exitT || exitT > t1) return;
+            if (stopAt < exitT || exitT > t1 || !inside) return;
             cell[axis] += step[axis];
-            if (cell[axis] < 0 || cell[axis] >= dims_[axis]) return;
+            c = next;
             tMax[axis] = leave(axis);
         }
     }
 
-private:
     // Cells are widened by this on each side, so that a ray or box on a cell wall, or off it
     // by rounding, still meets the entries on both sides.
     float hair(int axis, float x) const { return size_[axis] * 1e-3f + (x < 0 ? -x : x) * 1e-5f; }
@@ -136,6 +238,10 @@ private:
         std::int32_t i = std::int32_t(c);
         return i < dims_[axis] ? i : dims_[axis] - 1;
     }
+    void rangeOf(const Aabb& b, std::int32_t lo[3], std::int32_t hi[3]) const;
+    std::size_t cellIndex(std::int32_t x, std::int32_t y, std::int32_t z) const {
+        return (std::size_t(x) * std::size_t(dims_[1]) + std::size_t(y)) * std::size_t(dims_[2]) + std::size_t(z);
+    }
 
     Aabb bounds_{};
     float step_[3] = {0, 0, 0};  // the packed boxes' unit
@@ -143,10 +249,10 @@ private:
     float size_[3] = {1, 1, 1};
     float inverse_[3] = {1, 1, 1};
     std::int32_t dims_[3] = {0, 0, 0};
-    std::vector<std::uint32_t> offsets_;  // cell c lists lists_[offsets_[c] … offsets_[c + 1])
-    std::vector<Packed> lists_;           // the cells' entries
+    std::vector<std::uint32_t> offsets_;  // cell c holds blocks_[offsets_[c] … offsets_[c + 1])
+    std::vector<Block> blocks_;           // the cells' entries
     std::vector<Packed> packed_;          // by local index, in the order of each entry's first cell
-    std::vector<std::uint32_t> fill_;     // build's scratch
+    std::vector<std::uint32_t> fill_;     // build's scratch: entries placed per cell
 };
 
 }  // namespace fr::physics
