@@ -181,8 +181,11 @@ private:
         std::uint32_t pending = 0;  // the step for which it is listed in moved_
         std::uint8_t flags = 0;
     };
-    // What a query reads (the flags, serial and world shape) comes first, in adjacent lines.
-    struct Slot {
+    // What a query reads comes first: the world shape from the start of a cache line (a box's
+    // ray test reads its first line only, a sphere's or a capsule's the first two), then the
+    // flags and serial.
+    struct alignas(64) Slot {
+        WorldShape world;
         std::uint32_t generation = 0;
         std::uint32_t life = 0;  // grows whenever the collider leaves its pairs silently
         std::uint64_t serial = 0;
@@ -198,7 +201,6 @@ private:
         bool shapeStale = true;  // shape, rotation or scale changed since `world` was made
         bool reportedBad = false;
         bool keepKnown = false;
-        WorldShape world;
         std::uint64_t userValue = 0;
         Shape shape;
         Pose pose;

@@ -91,14 +91,21 @@ public:
         if (packed_.empty()) return;
         RayLanes ray;
         float inverse[3];
+        bool parallel = false;
         for (int i = 0; i < 3; ++i) {
             inverse[i] = dir[i] != 0 ? 1.0f / dir[i] : 0.0f;
             ray.origin[i] = lanes::splat(origin[i]);
             ray.inverse[i] = lanes::splat(inverse[i]);
-            ray.axis[i] = dir[i] > 0 ? 1 : dir[i] < 0 ? -1 : 0;
+            ray.base[i] = lanes::splat(bounds_.lo[i]);
+            ray.step[i] = lanes::splat(step_[i]);
+            parallel = parallel || dir[i] == 0;
         }
         auto visit = [&](const Block* b, const Block* end) {
-            for (; b != end; ++b) emit(*b, rayBits(*b, ray, limit), f);
+            if (parallel) {
+                for (; b != end; ++b) emit(*b, rayBits<true>(*b, ray, limit), f);
+            } else {
+                for (; b != end; ++b) emit(*b, rayBits<false>(*b, ray, limit), f);
+            }
         };
         if (walkable(origin)) {
             walkRay(origin, dir, inverse, maxT, limit, visit);
@@ -118,8 +125,8 @@ private:
         std::uint32_t word[4];    // as Packed::word; a slot left empty is kDropped
     };
     struct RayLanes {
-        lanes::F4 origin[3], inverse[3];
-        int axis[3];  // the direction's sign per axis
+        lanes::F4 origin[3], inverse[3];  // inverse is 0 on an axis the ray runs parallel to
+        lanes::F4 base[3], step[3];       // bounds_.lo and step_
     };
 
     void unpack(const Block& b, int axis, lanes::F4& lo, lanes::F4& hi) const {
@@ -128,22 +135,24 @@ private:
         hi = lanes::splat(bounds_.lo[axis]) + hi * lanes::splat(step_[axis]);
     }
     // The lanes whose box a slab test lets through: entry and exit distances within
-    // [0, limit], with a tolerance for their rounding; on an axis the ray runs parallel to,
-    // the origin must lie within the box.
-    unsigned rayBits(const Block& b, const RayLanes& ray, float limit) const {
+    // [0, limit], with a tolerance for their rounding. With `kParallel`, the ray runs parallel
+    // to an axis whose inverse is 0: there the origin must lie within the box.
+    template <bool kParallel>
+    static unsigned rayBits(const Block& b, const RayLanes& ray, float limit) {
         lanes::F4 enter = lanes::splat(0.0f), exit = lanes::splat(limit);
         lanes::I4 in = ~lanes::I4{};
         for (int i = 0; i < 3; ++i) {
             lanes::F4 lo, hi;
-            unpack(b, i, lo, hi);
-            if (ray.axis[i] == 0) {
+            lanes::widen(b.box[i], lo, hi);
+            lo = ray.base[i] + lo * ray.step[i];
+            hi = ray.base[i] + hi * ray.step[i];
+            if (kParallel && ray.inverse[i][0] == 0) {
                 in &= (lo <= ray.origin[i]) & (ray.origin[i] <= hi);
                 continue;
             }
             lanes::F4 ta = (lo - ray.origin[i]) * ray.inverse[i], tb = (hi - ray.origin[i]) * ray.inverse[i];
-            if (ray.axis[i] < 0) std::swap(ta, tb);
-            enter = lanes::max(enter, ta);
-            exit = lanes::min(exit, tb);
+            enter = lanes::max(enter, lanes::min(ta, tb));
+            exit = lanes::min(exit, lanes::max(ta, tb));
         }
         in &= enter <= exit * lanes::splat(1.0f + 1e-5f) + lanes::splat(1e-5f);
         return lanes::bits(in);
