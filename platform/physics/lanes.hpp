@@ -19,9 +19,15 @@ namespace fr::physics::lanes {
 typedef float F4 __attribute__((vector_size(16)));
 typedef std::int32_t I4 __attribute__((vector_size(16)));
 
-inline F4 splat(float x) { return F4{x, x, x, x}; }
-inline F4 min(F4 a, F4 b) { return a < b ? a : b; }
-inline F4 max(F4 a, F4 b) { return a > b ? a : b; }
+inline F4 splat(float x) {
+    return F4{x, x, x, x};
+}
+inline F4 min(F4 a, F4 b) {
+    return a < b ? a : b;
+}
+inline F4 max(F4 a, F4 b) {
+    return a > b ? a : b;
+}
 
 // Eight unsigned 16-bit values (16 bytes, 16-byte aligned) as two groups of four floats: the
 // first four in `low`, the last four in `high`.

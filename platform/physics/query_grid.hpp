@@ -2,8 +2,9 @@
 // The physics world's query structure: a dense grid over a snapshot of the colliders that
 // stay put, cells stored one after the other (compressed rows) with the entries' padded boxes
 // inline, four to a cache line and tested four at once, so that a ray or an overlap query
-// reads a few contiguous runs of memory and no hash table. It is built in one pass and never edited: colliders that change afterwards are
-// dropped from it by the world (which tests them apart) until the next build.
+// reads a few contiguous runs of memory and no hash table. It is built in one pass and never
+// edited: colliders that change afterwards are dropped from it by the world (which tests them
+// apart) until the next build.
 
 #include <cmath>
 #include <cstdint>
