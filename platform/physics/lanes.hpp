@@ -6,7 +6,6 @@
 // go through each target's own instructions.
 
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

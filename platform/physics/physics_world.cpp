@@ -732,7 +732,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
             if (hot_[c].flags & kInGrid) testOne(c);
         const std::uint32_t skip = hitTriggers ? 0 : QueryGrid::kTrigger;
         float limit = std::min(maxDistance, bestT);  // kept up to date: the walk reads it
-        queryGrid_.rayCandidates(origin, dir, maxDistance, limit, [&](std::uint32_t word) {
+        queryGrid_.rayCandidates(origin, dir, inverse, maxDistance, limit, [&](std::uint32_t word) {
             if ((word & skip) || !((layerMask >> QueryGrid::layerOf(word)) & 1u)) return;
             const std::uint32_t c = QueryGrid::itemOf(word);
             if (mailbox_[c] == stamp) return;

@@ -75,6 +75,8 @@ void QueryGrid::build(const std::vector<Entry>& entries, const float cellSize[3]
         // so that unpacking is off by well under the step of margin packing adds.
         float reach = std::max(std::fabs(bounds_.lo[i]), std::fabs(bounds_.hi[i]));
         step_[i] = std::max((bounds_.hi[i] - bounds_.lo[i]) / 65000.0f, std::max(reach, 1.0f) * 1e-6f);
+        baseLanes_[i] = lanes::splat(bounds_.lo[i]);
+        stepLanes_[i] = lanes::splat(step_[i]);
     }
     const std::size_t cellCount = std::size_t(dims_[0]) * std::size_t(dims_[1]) * std::size_t(dims_[2]);
     // Local indices in the order of each entry's first cell, so that the entries of a cell lie

@@ -85,20 +85,17 @@ public:
     // [0, limit]; an entry that spans several cells may come once for each. `limit` (at most
     // maxT) is read before each block, so that f may shorten it as hits are found; the walk ends
     // once the ray leaves the grid or `limit` lies before the far side of the cell just visited.
-    // `dir` is a unit vector. Never rejects an entry the exact shape tests would hit within
-    // `limit`: the pads of the boxes cover the rounding of either.
+    // `dir` is a unit vector and `inverse` 1 / dir per axis (0 where dir is 0). Never rejects
+    // an entry the exact shape tests would hit within `limit`: the pads of the boxes cover the
+    // rounding of either.
     template <class F>
-    void rayCandidates(Vec3 origin, Vec3 dir, float maxT, const float& limit, F&& f) const {
+    void rayCandidates(Vec3 origin, Vec3 dir, const float inverse[3], float maxT, const float& limit, F&& f) const {
         if (packed_.empty()) return;
         RayLanes ray;
-        float inverse[3];
         bool parallel = false;
         for (int i = 0; i < 3; ++i) {
-            inverse[i] = dir[i] != 0 ? 1.0f / dir[i] : 0.0f;
             ray.origin[i] = lanes::splat(origin[i]);
             ray.inverse[i] = lanes::splat(inverse[i]);
-            ray.base[i] = lanes::splat(bounds_.lo[i]);
-            ray.step[i] = lanes::splat(step_[i]);
             parallel = parallel || dir[i] == 0;
         }
         auto visit = [&](const Block* b, const Block* end) {
@@ -127,26 +124,24 @@ private:
     };
     struct RayLanes {
         lanes::F4 origin[3], inverse[3];  // inverse is 0 on an axis the ray runs parallel to
-        lanes::F4 base[3], step[3];       // bounds_.lo and step_
     };
 
+    // The boxes of a block along one axis, unpacked as boxOf does.
     void unpack(const Block& b, int axis, lanes::F4& lo, lanes::F4& hi) const {
         lanes::widen(b.box[axis], lo, hi);
-        lo = lanes::splat(bounds_.lo[axis]) + lo * lanes::splat(step_[axis]);
-        hi = lanes::splat(bounds_.lo[axis]) + hi * lanes::splat(step_[axis]);
+        lo = baseLanes_[axis] + lo * stepLanes_[axis];
+        hi = baseLanes_[axis] + hi * stepLanes_[axis];
     }
     // The lanes whose box a slab test lets through: entry and exit distances within
     // [0, limit], with a tolerance for their rounding. With `kParallel`, the ray runs parallel
     // to an axis whose inverse is 0: there the origin must lie within the box.
     template <bool kParallel>
-    static unsigned rayBits(const Block& b, const RayLanes& ray, float limit) {
+    unsigned rayBits(const Block& b, const RayLanes& ray, float limit) const {
         lanes::F4 enter = lanes::splat(0.0f), exit = lanes::splat(limit);
         lanes::I4 in = ~lanes::I4{};
         for (int i = 0; i < 3; ++i) {
             lanes::F4 lo, hi;
-            lanes::widen(b.box[i], lo, hi);
-            lo = ray.base[i] + lo * ray.step[i];
-            hi = ray.base[i] + hi * ray.step[i];
+            unpack(b, i, lo, hi);
             if (kParallel && ray.inverse[i][0] == 0) {
                 in &= (lo <= ray.origin[i]) & (ray.origin[i] <= hi);
                 continue;
@@ -177,9 +172,8 @@ private:
         }
         for (std::int32_t x = lo[0]; x <= hi[0]; ++x)
             for (std::int32_t y = lo[1]; y <= hi[1]; ++y) {
-                std::size_t row = (std::size_t(x) * std::size_t(dims_[1]) + std::size_t(y)) * std::size_t(dims_[2]);
-                const Block* first = blocks_.data() + offsets_[row + std::size_t(lo[2])];
-                const Block* last = blocks_.data() + offsets_[row + std::size_t(hi[2]) + 1];
+                const Block* first = blocks_.data() + offsets_[cellIndex(x, y, lo[2])];
+                const Block* last = blocks_.data() + offsets_[cellIndex(x, y, hi[2]) + 1];
                 if (first != last) f(first, last);  // the cells of a row are adjacent: one run
             }
     }
@@ -254,7 +248,8 @@ private:
     }
 
     Aabb bounds_{};
-    float step_[3] = {0, 0, 0};  // the packed boxes' unit
+    float step_[3] = {0, 0, 0};                        // the packed boxes' unit
+    lanes::F4 baseLanes_[3] = {}, stepLanes_[3] = {};  // bounds_.lo and step_, four times each
     float origin_[3] = {0, 0, 0};
     float size_[3] = {1, 1, 1};
     float inverse_[3] = {1, 1, 1};
