@@ -43,6 +43,19 @@ std::size_t utf8SequenceLength(std::string_view s) {
     return length;
 }
 
+// Appends the UTF-8 sequence at text[i], or U+FFFD for a byte that starts none, and steps
+// `i` past what it read.
+void appendSequence(std::string& out, std::string_view text, std::size_t& i) {
+    const std::size_t length = utf8SequenceLength(text.substr(i));
+    if (length == 0) {
+        out += "\xEF\xBF\xBD";
+        ++i;
+    } else {
+        out.append(text.data() + i, length);
+        i += length;
+    }
+}
+
 void appendQuoted(std::string& out, std::string_view text) {
     static const char hex[] = "0123456789abcdef";
     out += '"';
@@ -62,14 +75,7 @@ void appendQuoted(std::string& out, std::string_view text) {
         }
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const std::size_t length = utf8SequenceLength(text.substr(i));
-            if (length == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            } else {
-                out.append(text.data() + i, length);
-                i += length;
-            }
+            appendSequence(out, text, i);
             continue;
         }
         switch (c) {
@@ -379,16 +385,7 @@ std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t length = utf8SequenceLength(text.substr(i));
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(text.data() + i, length);
-            i += length;
-        }
-    }
+    while (i < text.size()) appendSequence(out, text, i);
     return out;
 }
 
