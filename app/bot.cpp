@@ -25,7 +25,9 @@ std::int32_t firstInt(const HookAction& a) {
     return n ? *n : -1;
 }
 
-bool pressable(const Button& button) { return button.interactable && button.enabled() && button.object().activeInHierarchy(); }
+bool pressable(const Button& button) {
+    return button.interactable && button.enabled() && button.object().activeInHierarchy();
+}
 
 }  // namespace
 

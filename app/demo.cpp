@@ -11,7 +11,8 @@
 namespace fr::app {
 namespace {
 
-SceneObject* shape(Engine& e, const char* name, Primitive primitive, Vec3 at, Vec3 scale, Color color, SceneObject* parent = nullptr) {
+SceneObject* shape(Engine& e, const char* name, Primitive primitive, Vec3 at, Vec3 scale, Color color,
+                   SceneObject* parent = nullptr) {
     SceneObject* o = parent && parent->isTemplate() ? e.createTemplate(name, parent) : e.createObject(name, parent);
     o->setLocalPosition(at);
     o->setLocalScale(scale);
@@ -40,7 +41,8 @@ void addView(Engine& e, const char* title) {
 
 std::vector<SceneDef> demoBuildList() {
     return {
-        {"DemoField", [](Engine& e) {
+        {"DemoField",
+         [](Engine& e) {
              addView(e, "Fieldrace demo");
              SceneObject* crate = e.createTemplate("Crate");
              crate->addComponent<Crate>();
@@ -50,7 +52,8 @@ std::vector<SceneDef> demoBuildList() {
              clock->nextScene = "DemoStore";
              return true;
          }},
-        {"DemoStore", [](Engine& e) {
+        {"DemoStore",
+         [](Engine& e) {
              addView(e, "Demo store");
              e.createObject("Clock")->addComponent<DemoClock>();
              return true;

@@ -14,7 +14,9 @@ void DemoClock::start() {
     startSequence(Show());
 }
 
-void DemoClock::onApplicationQuit() { say("quit: the stored settings are written"); }
+void DemoClock::onApplicationQuit() {
+    say("quit: the stored settings are written");
+}
 
 Sequence DemoClock::Show() {
     co_await waitSeconds(1.5);
@@ -31,7 +33,9 @@ Sequence DemoClock::Show() {
     }
 }
 
-void DemoClock::say(const std::string& line) { engine().log().write("demo: " + line); }
+void DemoClock::say(const std::string& line) {
+    engine().log().write("demo: " + line);
+}
 
 void DemoClock::describe(TypeBuilder<DemoClock>& t) {
     t.field("crateTemplate", &DemoClock::crateTemplate).field("nextScene", &DemoClock::nextScene);
@@ -42,7 +46,9 @@ void Crate::awake() {
     if (Label* l = label.get()) l->setText("$" + toText(price));
 }
 
-void Crate::describe(TypeBuilder<Crate>& t) { t.field("label", &Crate::label).field("price", &Crate::price); }
+void Crate::describe(TypeBuilder<Crate>& t) {
+    t.field("label", &Crate::label).field("price", &Crate::price);
+}
 
 void DemoWallet::Add(int amount) {
     money += amount;
@@ -51,7 +57,9 @@ void DemoWallet::Add(int amount) {
 }
 
 void DemoWallet::describe(TypeBuilder<DemoWallet>& t) {
-    t.field("money", &DemoWallet::money).field("moneyLabel", &DemoWallet::moneyLabel).field("gainFeel", &DemoWallet::gainFeel);
+    t.field("money", &DemoWallet::money)
+        .field("moneyLabel", &DemoWallet::moneyLabel)
+        .field("gainFeel", &DemoWallet::gainFeel);
     t.op("Add", &DemoWallet::Add);
     t.check([](const DemoWallet& w, std::vector<std::string>& faults) {
         if (w.money < 0) faults.push_back("money must not be negative");

@@ -10,7 +10,8 @@ bool onField(const Engine& engine, Vec2 point) {
     const SceneObject* hit = raycastUi(engine, point, engine.screenSize());
     if (!hit) return true;
     const UiBox box = screenBoxOf(*hit, engine.screenSize());
-    return box.min.x <= 0.5f && box.min.y <= 0.5f && box.max.x >= engine.screenSize().x - 0.5f && box.max.y >= engine.screenSize().y - 0.5f;
+    return box.min.x <= 0.5f && box.min.y <= 0.5f && box.max.x >= engine.screenSize().x - 0.5f &&
+           box.max.y >= engine.screenSize().y - 0.5f;
 }
 
 }  // namespace

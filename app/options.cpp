@@ -50,45 +50,55 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--demo") o.demo = true;
-        else if (a == "--dump-settings") o.dumpSettings = true;
-        else if (a == "--bot") o.bot = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--demo")
+            o.demo = true;
+        else if (a == "--dump-settings")
+            o.dumpSettings = true;
+        else if (a == "--bot")
+            o.bot = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--seconds") {
             double s;
             if (!value(v)) return std::nullopt;
-            if (!parseDouble(v, s) || s < 0) return error = "--seconds needs a number of seconds, not \"" + v + "\"", std::nullopt;
+            if (!parseDouble(v, s) || s < 0)
+                return error = "--seconds needs a number of seconds, not \"" + v + "\"", std::nullopt;
             o.seconds = s;
         } else if (a == "--fps") {
             double s;
             if (!value(v)) return std::nullopt;
-            if (!parseDouble(v, s) || s < 1 || s > 1000) return error = "--fps needs a number from 1 to 1000, not \"" + v + "\"", std::nullopt;
+            if (!parseDouble(v, s) || s < 1 || s > 1000)
+                return error = "--fps needs a number from 1 to 1000, not \"" + v + "\"", std::nullopt;
             o.fps = s;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-            if (ec != std::errc() || p != v.data() + v.size()) return error = "--seed needs a whole number, not \"" + v + "\"", std::nullopt;
+            if (ec != std::errc() || p != v.data() + v.size())
+                return error = "--seed needs a whole number, not \"" + v + "\"", std::nullopt;
         } else if (a == "--window-size") {
             if (!value(v)) return std::nullopt;
             // "540x960"; the multiplication sign of "540×960" is accepted too.
             std::string t = v;
             for (const char* sign : {"\xC3\x97", "X"})
-                if (auto at = t.find(sign); at != std::string::npos) t.replace(at, std::char_traits<char>::length(sign), "x");
+                if (auto at = t.find(sign); at != std::string::npos)
+                    t.replace(at, std::char_traits<char>::length(sign), "x");
             const auto x = t.find('x');
             int w = 0, h = 0;
-            const bool ok = x != std::string::npos &&
-                            std::from_chars(t.data(), t.data() + x, w).ptr == t.data() + x &&
+            const bool ok = x != std::string::npos && std::from_chars(t.data(), t.data() + x, w).ptr == t.data() + x &&
                             std::from_chars(t.data() + x + 1, t.data() + t.size(), h).ptr == t.data() + t.size();
             if (!ok || w < 16 || h < 16 || w > 8192 || h > 8192)
-                return error = "--window-size needs a size like 540x960 (16 to 8192 pixels a side), not \"" + v + "\"", std::nullopt;
+                return error = "--window-size needs a size like 540x960 (16 to 8192 pixels a side), not \"" + v + "\"",
+                       std::nullopt;
             o.windowWidth = w;
             o.windowHeight = h;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--at") {
             if (!value(v)) return std::nullopt;
-            if (!parseDouble(v, o.at) || o.at < 0) return error = "--at needs a number of seconds, not \"" + v + "\"", std::nullopt;
+            if (!parseDouble(v, o.at) || o.at < 0)
+                return error = "--at needs a number of seconds, not \"" + v + "\"", std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--culture") {

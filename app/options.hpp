@@ -10,23 +10,23 @@ namespace fr::app {
 
 struct RunOptions {
     bool headless = false;
-    bool demo = false;               // the runtime demo scenes instead of the game
-    std::optional<double> seconds;   // simulated seconds to run (headless); none: until quit
+    bool demo = false;              // the runtime demo scenes instead of the game
+    std::optional<double> seconds;  // simulated seconds to run (headless); none: until quit
     std::uint64_t seed = 1;
-    std::string dataDir;             // empty: the user's data folder
-    std::string culture;             // empty: the system culture
-    std::string scene;               // name or build-list index to start in
-    std::string sceneFile;           // a scene file to run alone
-    std::string assets;              // the assets folder (default: next to the executable's sources)
-    std::string script;              // timed inputs (JSON)
-    std::string trace;               // JSON-lines trace output
+    std::string dataDir;    // empty: the user's data folder
+    std::string culture;    // empty: the system culture
+    std::string scene;      // name or build-list index to start in
+    std::string sceneFile;  // a scene file to run alone
+    std::string assets;     // the assets folder (default: next to the executable's sources)
+    std::string script;     // timed inputs (JSON)
+    std::string trace;      // JSON-lines trace output
     bool dumpSettings = false;
-    double fps = 60;                 // virtual frames per second of headless runs
-    bool bot = false;                // a simple player buys and boosts (app/bot.hpp)
-    int windowWidth = 540;           // the window (or the screenshot), pixels; portrait by default
+    double fps = 60;        // virtual frames per second of headless runs
+    bool bot = false;       // a simple player buys and boosts (app/bot.hpp)
+    int windowWidth = 540;  // the window (or the screenshot), pixels; portrait by default
     int windowHeight = 960;
-    std::string screenshot;          // a PNG of the frame at `at` seconds, rendered offscreen
-    double at = 1;                   // simulated seconds of the screenshot
+    std::string screenshot;  // a PNG of the frame at `at` seconds, rendered offscreen
+    double at = 1;           // simulated seconds of the screenshot
     bool help = false;
 };
 

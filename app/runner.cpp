@@ -15,8 +15,8 @@
 
 #include "bot.hpp"
 #include "demo.hpp"
-#include "game_types.hpp"
 #include "field_tap.hpp"
+#include "game_types.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
 #include "platform/desktop/window.hpp"
@@ -71,7 +71,8 @@ std::string assetsRoot(const RunOptions& options) {
 }
 
 // A scene file given on the command line: read as it is, its templates from the assets.
-bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::vector<SceneDef>& out, std::string& fault) {
+bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::vector<SceneDef>& out,
+                        std::string& fault) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return fault = "cannot open the scene file " + path, false;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -86,7 +87,8 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
 }
 
 // The frame at `options.at` seconds, rendered offscreen into a PNG.
-int screenshotRun(Engine& engine, const RunOptions& options, const std::string& fontFolder, const std::function<void()>& beforeFrame) {
+int screenshotRun(Engine& engine, const RunOptions& options, const std::string& fontFolder,
+                  const std::function<void()>& beforeFrame) {
     EglContext context;
     std::string why;
     if (!context.create(options.windowWidth, options.windowHeight, why)) {
@@ -95,13 +97,15 @@ int screenshotRun(Engine& engine, const RunOptions& options, const std::string& 
     }
     Renderer renderer(engine);
     if (!renderer.initialize(fontFolder)) {
-        std::fprintf(stderr, "fieldrace: the renderer cannot start (%s)\n", engine.log().recent().empty() ? "" : engine.log().recent().back().c_str());
+        std::fprintf(stderr, "fieldrace: the renderer cannot start (%s)\n",
+                     engine.log().recent().empty() ? "" : engine.log().recent().back().c_str());
         return 1;
     }
     renderer.setFramebuffer(context.framebuffer());
     const double dt = 1.0 / options.fps;
     // The frame whose time reaches `at` is the one drawn (at least the first frame).
-    const auto frames = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(options.at * options.fps - 1e-9)));
+    const auto frames =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(options.at * options.fps - 1e-9)));
     for (std::int64_t i = 0; i < frames && !engine.hasQuit(); ++i) {
         if (i + 1 == frames) engine.addModule(&renderer);
         beforeFrame();
@@ -114,16 +118,18 @@ int screenshotRun(Engine& engine, const RunOptions& options, const std::string& 
         std::fprintf(stderr, "fieldrace: cannot write the screenshot %s\n", options.screenshot.c_str());
         return 1;
     }
-    std::printf("fieldrace: wrote %s (%d x %d, %.3f s, %d draw calls, %lld mesh instances, %s)\n", options.screenshot.c_str(),
-                context.width(), context.height(), engine.time().time, renderer.stats().drawCalls,
-                static_cast<long long>(renderer.stats().meshInstances), context.rendererName().c_str());
+    std::printf("fieldrace: wrote %s (%d x %d, %.3f s, %d draw calls, %lld mesh instances, %s)\n",
+                options.screenshot.c_str(), context.width(), context.height(), engine.time().time,
+                renderer.stats().drawCalls, static_cast<long long>(renderer.stats().meshInstances),
+                context.rendererName().c_str());
     return 0;
 }
 
 }  // namespace
 
-
-std::string defaultAssetsRoot() { return assetsRoot(RunOptions{}); }
+std::string defaultAssetsRoot() {
+    return assetsRoot(RunOptions{});
+}
 
 int run(const RunOptions& options) {
     registerAllTypes();

@@ -20,12 +20,14 @@ bool convertArgs(const OpDesc& op, const nlohmann::json& args, std::vector<ArgVa
     if (!args.is_array() && !args.is_null()) return fault = "args must be a list", false;
     std::size_t n = args.is_array() ? args.size() : 0;
     if (n != op.args.size())
-        return fault = op.name + " takes " + std::to_string(op.args.size()) + " arguments, not " + std::to_string(n), false;
+        return fault = op.name + " takes " + std::to_string(op.args.size()) + " arguments, not " + std::to_string(n),
+               false;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& a = args[i];
         switch (op.args[i]) {
             case ArgKind::Int:
-                if (!a.is_number_integer()) return fault = "argument " + std::to_string(i) + " must be an integer", false;
+                if (!a.is_number_integer())
+                    return fault = "argument " + std::to_string(i) + " must be an integer", false;
                 out.emplace_back(static_cast<std::int32_t>(a.get<std::int64_t>()));
                 break;
             case ArgKind::Float:
@@ -40,7 +42,8 @@ bool convertArgs(const OpDesc& op, const nlohmann::json& args, std::vector<ArgVa
                 if (!a.is_string()) return fault = "argument " + std::to_string(i) + " must be a text", false;
                 out.emplace_back(a.get<std::string>());
                 break;
-            case ArgKind::Object: return fault = "object arguments cannot be given in a script", false;
+            case ArgKind::Object:
+                return fault = "object arguments cannot be given in a script", false;
         }
     }
     return true;
@@ -77,18 +80,21 @@ bool loadScript(const std::string& path, std::vector<ScriptStep>& steps, std::ve
             const auto& v = it.value();
             if (k == "at") continue;
             ++kinds;
-            if (k == "press" && v.is_string()) step.kind = ScriptStep::Kind::Press, step.path = v.get<std::string>();
+            if (k == "press" && v.is_string())
+                step.kind = ScriptStep::Kind::Press, step.path = v.get<std::string>();
             else if (k == "key" && v.is_string()) {
                 step.kind = ScriptStep::Kind::Key;
                 step.key = keyFromName(v.get<std::string>());
                 if (step.key == Key::None) faults.push_back(where + "unknown key \"" + v.get<std::string>() + "\"");
-            } else if (k == "button" && v.is_string()) step.kind = ScriptStep::Kind::Button, step.name = v.get<std::string>();
+            } else if (k == "button" && v.is_string())
+                step.kind = ScriptStep::Kind::Button, step.name = v.get<std::string>();
             else if ((k == "tap" || k == "down" || k == "drag" || k == "up") && readPoint(v, step.point))
-                step.kind = k == "tap" ? ScriptStep::Kind::Tap
+                step.kind = k == "tap"    ? ScriptStep::Kind::Tap
                             : k == "down" ? ScriptStep::Kind::Down
                             : k == "drag" ? ScriptStep::Kind::Drag
                                           : ScriptStep::Kind::Up;
-            else if (k == "quit" && v.is_boolean()) step.kind = ScriptStep::Kind::Quit;
+            else if (k == "quit" && v.is_boolean())
+                step.kind = ScriptStep::Kind::Quit;
             else if (k == "call" && v.is_object() && v.contains("object") && v["object"].is_string() &&
                      v.contains("component") && v["component"].is_string() && v.contains("op") && v["op"].is_string()) {
                 step.kind = ScriptStep::Kind::Call;
@@ -100,9 +106,12 @@ bool loadScript(const std::string& path, std::vector<ScriptStep>& steps, std::ve
                 const OpDesc* op = type ? type->findOp(step.op) : nullptr;
                 std::vector<ArgValue> converted;
                 std::string fault;
-                if (!type) faults.push_back(where + "unknown component type \"" + step.component + "\"");
-                else if (!op) faults.push_back(where + step.component + " has no operation \"" + step.op + "\"");
-                else if (!convertArgs(*op, step.args, converted, fault)) faults.push_back(where + fault);
+                if (!type)
+                    faults.push_back(where + "unknown component type \"" + step.component + "\"");
+                else if (!op)
+                    faults.push_back(where + step.component + " has no operation \"" + step.op + "\"");
+                else if (!convertArgs(*op, step.args, converted, fault))
+                    faults.push_back(where + fault);
             } else {
                 faults.push_back(where + "unknown or malformed step \"" + k + "\"");
             }
@@ -142,10 +151,18 @@ void ScriptPlayer::beforeFrame(Engine& engine) {
                 releasePointer_ = true;
                 releaseAt_ = s.point;
                 break;
-            case ScriptStep::Kind::Down: input.queue({InputEvent::Type::PointerDown, Key::None, s.point, 0, {}}); break;
-            case ScriptStep::Kind::Drag: input.queue({InputEvent::Type::PointerMove, Key::None, s.point, 0, {}}); break;
-            case ScriptStep::Kind::Up: input.queue({InputEvent::Type::PointerUp, Key::None, s.point, 0, {}}); break;
-            case ScriptStep::Kind::Quit: engine.requestQuit(); break;
+            case ScriptStep::Kind::Down:
+                input.queue({InputEvent::Type::PointerDown, Key::None, s.point, 0, {}});
+                break;
+            case ScriptStep::Kind::Drag:
+                input.queue({InputEvent::Type::PointerMove, Key::None, s.point, 0, {}});
+                break;
+            case ScriptStep::Kind::Up:
+                input.queue({InputEvent::Type::PointerUp, Key::None, s.point, 0, {}});
+                break;
+            case ScriptStep::Kind::Quit:
+                engine.requestQuit();
+                break;
             case ScriptStep::Kind::Press:
             case ScriptStep::Kind::Call: {
                 SceneObject* target = engine.findObject(s.path);

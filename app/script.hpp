@@ -25,7 +25,7 @@ struct ScriptStep {
     std::string op;         // Call
     nlohmann::json args;    // Call
     Key key = Key::None;
-    std::string name;       // Button
+    std::string name;  // Button
     Vec2 point{0};
 };
 

@@ -19,11 +19,14 @@ Listener listener;
 
 Vec2 toPixels(double cssX, double cssY) {
     const WebCanvas& c = *listener.canvas;
-    const double sx = c.cssWidth() > 0 ? c.width() / c.cssWidth() : 1, sy = c.cssHeight() > 0 ? c.height() / c.cssHeight() : 1;
+    const double sx = c.cssWidth() > 0 ? c.width() / c.cssWidth() : 1,
+                 sy = c.cssHeight() > 0 ? c.height() / c.cssHeight() : 1;
     return Vec2(static_cast<float>(cssX * sx), static_cast<float>(c.height() - cssY * sy));
 }
 
-void send(InputEvent::Type type, Vec2 at) { (*listener.tap)(InputEvent{type, Key::None, at, 0, ""}); }
+void send(InputEvent::Type type, Vec2 at) {
+    (*listener.tap)(InputEvent{type, Key::None, at, 0, ""});
+}
 
 EM_BOOL onMouse(int kind, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0) return EM_FALSE;
@@ -71,8 +74,9 @@ Key keyOf(const EmscriptenKeyboardEvent* e) {
     const struct {
         const char* name;
         Key key;
-    } named[] = {{"Escape", Key::Escape}, {"Enter", Key::Enter}, {"Tab", Key::Tab}, {"Backspace", Key::Backspace},
-                 {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up}, {"ArrowDown", Key::Down}};
+    } named[] = {{"Escape", Key::Escape},       {"Enter", Key::Enter},    {"Tab", Key::Tab},
+                 {"Backspace", Key::Backspace}, {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+                 {"ArrowUp", Key::Up},          {"ArrowDown", Key::Down}};
     for (const auto& n : named)
         if (std::strcmp(k, n.name) == 0) return n.key;
     return Key::None;
@@ -81,7 +85,8 @@ Key keyOf(const EmscriptenKeyboardEvent* e) {
 EM_BOOL onKey(int kind, const EmscriptenKeyboardEvent* e, void*) {
     const Key key = keyOf(e);
     if (key == Key::None || e->repeat) return EM_FALSE;
-    (*listener.tap)(InputEvent{kind == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, key, Vec2(0), 0, ""});
+    (*listener.tap)(InputEvent{kind == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
+                               key, Vec2(0), 0, ""});
     return EM_TRUE;
 }
 

@@ -40,7 +40,7 @@ long fileSize(const char* path) {
 
 // The page's address asks for the demo (`?demo`); never where there is no page.
 EM_JS(int, fr_page_asks_for_demo, (), {
-    if (typeof location === "undefined") return 0;
+    if (typeof location == = "undefined") return 0;
     return new URLSearchParams(location.search).has("demo") ? 1 : 0;
 });
 
@@ -51,7 +51,8 @@ int main() {
     // main unwinds when the frame loop starts: everything the frames use lives on.
     static fr::Engine engine(fr::EngineConfig{.seed = 1});
     fr::Log& log = engine.log();
-    engine.setSettings(std::make_unique<fr::SettingsStore>(std::make_unique<fr::WebSettingsBackend>("fieldrace", &log), &log));
+    engine.setSettings(
+        std::make_unique<fr::SettingsStore>(std::make_unique<fr::WebSettingsBackend>("fieldrace", &log), &log));
     engine.setAnalytics(std::make_unique<fr::WebAnalytics>([] { return engine.time().time; }));
     engine.setSocial(std::make_unique<fr::LocalSocialSdk>(log));
     engine.setCulture(fr::resolveCulture("", log));
@@ -60,7 +61,8 @@ int main() {
     static const char* const kFont = "/fonts/DejaVuSans.ttf";
     const long fontBytes = fileSize(kFont);
     log.write(fontBytes < 0 ? std::string("web: the data has no ") + kFont
-                            : "web: data loaded (" + std::string(kFont) + ", " + fr::toText(static_cast<std::int64_t>(fontBytes)) + " bytes)");
+                            : "web: data loaded (" + std::string(kFont) + ", " +
+                                  fr::toText(static_cast<std::int64_t>(fontBytes)) + " bytes)");
 
     static fr::WebCanvas canvas("#canvas");
     canvas.fitToCssSize();
@@ -100,14 +102,15 @@ int main() {
         engine.setScreenSize(fr::Vec2(canvas.width(), canvas.height()));
     });
     runner.addStateProvider("canvas", [] {
-        return nlohmann::json{{"width", canvas.width()},       {"height", canvas.height()},
-                              {"cssWidth", canvas.cssWidth()}, {"cssHeight", canvas.cssHeight()},
+        return nlohmann::json{{"width", canvas.width()},           {"height", canvas.height()},
+                              {"cssWidth", canvas.cssWidth()},     {"cssHeight", canvas.cssHeight()},
                               {"pixelRatio", canvas.pixelRatio()}, {"webgl2", canvas.hasContext()}};
     });
     runner.addStateProvider("culture", [] { return engine.culture().name; });
     runner.addStateProvider("fontBytes", [fontBytes] { return fontBytes; });
     runner.addStateProvider("render", [] {
-        return nlohmann::json{{"drawCalls", renderer.stats().drawCalls}, {"meshInstances", renderer.stats().meshInstances},
+        return nlohmann::json{{"drawCalls", renderer.stats().drawCalls},
+                              {"meshInstances", renderer.stats().meshInstances},
                               {"frames", renderer.stats().frames}};
     });
     fr::app::addGameState(runner, engine, canvas);

@@ -61,7 +61,9 @@ struct PoolScene {
     }
 };
 
-double nanos(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+double nanos(Clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count();
+}
 
 // Requests in a fixed state (a request leaves its copy free), the four crops in turn; the
 // reported time is the indexed request's.

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kRaceSteps = 2300;  // 460 units: ten blocks laid again
 
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -42,8 +44,8 @@ double verifyAgainstNaive(benchmark::State& state) {
         naive.step(load.world, load.all, expected);
         naiveTimes.push_back(micros(Clock::now() - t0));
         if (load.world.events() != expected) {
-            std::printf("step %d: the world gives %zu events, the all-pairs check %zu\n", s,
-                        load.world.events().size(), expected.size());
+            std::printf("step %d: the world gives %zu events, the all-pairs check %zu\n", s, load.world.events().size(),
+                        expected.size());
             state.SkipWithError("events differ from the all-pairs check");
             return -1;
         }
@@ -81,11 +83,12 @@ void BM_RaceLoad(benchmark::State& state) {
         state.counters["first_step_us"] = percentile(first, 0.5);
         state.counters["naive_median_us"] = naiveMedian;
         state.counters["naive_over_world"] = naiveMedian / median;
-        std::printf("race load: step median %.2f us, p90 %.2f us, p99 %.2f us; re-lay step median %.1f us, max %.1f us "
-                    "(%zu re-lays); first step %.0f us; all-pairs check median %.0f us (%.0fx); events identical over "
-                    "%d steps\n",
-                    median, p90, percentile(plain, 0.99), percentile(relay, 0.5), percentile(relay, 1.0), relay.size(),
-                    percentile(first, 0.5), naiveMedian, naiveMedian / median, kRaceSteps);
+        std::printf(
+            "race load: step median %.2f us, p90 %.2f us, p99 %.2f us; re-lay step median %.1f us, max %.1f us "
+            "(%zu re-lays); first step %.0f us; all-pairs check median %.0f us (%.0fx); events identical over "
+            "%d steps\n",
+            median, p90, percentile(plain, 0.99), percentile(relay, 0.5), percentile(relay, 1.0), relay.size(),
+            percentile(first, 0.5), naiveMedian, naiveMedian / median, kRaceSteps);
     }
 }
 BENCHMARK(BM_RaceLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -104,8 +107,10 @@ struct Scatter {
             Shape shape = i % 3 == 0   ? Shape::box(Vec3(0), Vec3(0.4f + u(rng), 0.4f + u(rng), 0.4f + u(rng)))
                           : i % 3 == 1 ? Shape::sphere(Vec3(0), 0.2f + 0.5f * u(rng))
                                        : Shape::capsule(Vec3(0), 0.2f + 0.3f * u(rng), 1.0f + u(rng), i % 2);
-            ids.push_back(world.createCollider({.shape = shape, .pose = {p, i % 4 == 0 ? identityQuat() : q},
-                                                .isTrigger = i % 5 == 0, .layer = i % 8}));
+            ids.push_back(world.createCollider({.shape = shape,
+                                                .pose = {p, i % 4 == 0 ? identityQuat() : q},
+                                                .isTrigger = i % 5 == 0,
+                                                .layer = i % 8}));
         }
         world.step(0.02f);
     }
@@ -153,7 +158,8 @@ void BM_Raycasts(benchmark::State& state) {
         hits += hit.has_value();
     }
     for (auto _ : state)
-        for (const Scatter::Ray& r : rays) benchmark::DoNotOptimize(scene.world.raycast(r.origin, r.dir, kRayLength, kMask));
+        for (const Scatter::Ray& r : rays)
+            benchmark::DoNotOptimize(scene.world.raycast(r.origin, r.dir, kRayLength, kMask));
     state.counters["hits"] = hits;
     state.counters["rays"] = double(rays.size());
 }
@@ -168,7 +174,8 @@ void BM_OverlapSpheres(benchmark::State& state) {
     };
     std::vector<Query> queries;
     for (int i = 0; i < 10000; ++i)
-        queries.push_back({Vec3(u(scene.rng) * 100, u(scene.rng) * 10, u(scene.rng) * 100), 0.5f + 2.0f * u(scene.rng)});
+        queries.push_back(
+            {Vec3(u(scene.rng) * 100, u(scene.rng) * 10, u(scene.rng) * 100), 0.5f + 2.0f * u(scene.rng)});
     std::vector<WorldShape> shapes(scene.ids.size());
     for (std::size_t i = 0; i < scene.ids.size(); ++i) scene.world.worldShape(scene.ids[i], shapes[i]);
     std::vector<ColliderId> found, expected;

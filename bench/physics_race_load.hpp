@@ -77,7 +77,7 @@ public:
     }
 
     PhysicsWorld world;
-    std::uint32_t plants = 0;  // the first `plants` of `all` are the crop plants
+    std::uint32_t plants = 0;     // the first `plants` of `all` are the crop plants
     std::vector<ColliderId> all;  // creation order; a collider's user value is its place here
     std::vector<ColliderId> movers;
 

@@ -1,9 +1,9 @@
 // CPU time of building and submitting one frame at 540 × 960 in the offscreen ES 3 context:
 // a field of 3000 plants (three meshes each, one of them built at run time), ground,
 // a dozen HUD elements with text, a trail and a world label. "Finished" also waits for the
-// GPU (llvmpipe: the CPU's other cores) to draw the frame; "Prepare" is the CPU half alone. Counters: prepare_ms is our own
-// CPU work (collecting the instances, laying out the UI), submit_ms the GL calls, which with
-// llvmpipe include its vertex shading on the calling thread.
+// GPU (llvmpipe: the CPU's other cores) to draw the frame; "Prepare" is the CPU half alone. Counters: prepare_ms is our
+// own CPU work (collecting the instances, laying out the UI), submit_ms the GL calls, which with llvmpipe include its
+// vertex shading on the calling thread.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +14,8 @@
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/graphics/trail_renderer.hpp"
 #include "platform/headless/egl_context.hpp"
-#include "platform/scene_file/build_list.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/scene_file/build_list.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/fill_image.hpp"
@@ -48,16 +48,22 @@ struct Field {
         cam->setLocalPosition(Vec3(0, 6, -8));
         cam->setLocalEulerAngles(Vec3(35, 0, 0));
         cam->addComponent<Camera>()->farClipPlane = 200;
-        add("Ground", Primitive::Plane, nullptr, Vec3(0, 0, 80), Color{0.545f, 0.353f, 0.169f, 1})->setLocalScale(Vec3(200, 1, 300));
+        add("Ground", Primitive::Plane, nullptr, Vec3(0, 0, 80), Color{0.545f, 0.353f, 0.169f, 1})
+            ->setLocalScale(Vec3(200, 1, 300));
         SceneObject* plant = engine.createTemplate("Plant");
-        add("Stalk", Primitive::Cylinder, plant, Vec3(0, 0.5f, 0), Color{0.5f, 0.75f, 0.2f, 1})->setLocalScale(Vec3(0.1f, 1, 0.1f));
-        add("Ear", Primitive::Sphere, plant, Vec3(0, 1.1f, 0), Color{1, 0.8f, 0.2f, 1})->setLocalScale(Vec3(0.25f, 0.4f, 0.25f));
+        add("Stalk", Primitive::Cylinder, plant, Vec3(0, 0.5f, 0), Color{0.5f, 0.75f, 0.2f, 1})
+            ->setLocalScale(Vec3(0.1f, 1, 0.1f));
+        add("Ear", Primitive::Sphere, plant, Vec3(0, 1.1f, 0), Color{1, 0.8f, 0.2f, 1})
+            ->setLocalScale(Vec3(0.25f, 0.4f, 0.25f));
         SceneObject* leaf = add("Leaf", Primitive::Mesh, plant, Vec3(0, 0.4f, 0), Color{0.3f, 0.6f, 0.2f, 1});
-        leaf->getComponent<MeshFilter>()->setMesh({{0, 0, 0}, {0.4f, 0.3f, 0}, {0, 0.6f, 0}, {-0.4f, 0.3f, 0.1f}}, {0, 1, 2, 0, 2, 3});
+        leaf->getComponent<MeshFilter>()->setMesh({{0, 0, 0}, {0.4f, 0.3f, 0}, {0, 0.6f, 0}, {-0.4f, 0.3f, 0.1f}},
+                                                  {0, 1, 2, 0, 2, 3});
         for (int z = 0; z < 100; ++z)
             for (int x = -15; x < 15; ++x)
-                engine.instantiate(*plant, Vec3(static_cast<float>(x) * 0.7f, 0, static_cast<float>(z) * 0.7f), identityQuat());
-        SceneObject* harvester = add("Harvester", Primitive::Box, nullptr, Vec3(0, 1, 0), Color{0.843f, 0.149f, 0.239f, 1});
+                engine.instantiate(*plant, Vec3(static_cast<float>(x) * 0.7f, 0, static_cast<float>(z) * 0.7f),
+                                   identityQuat());
+        SceneObject* harvester =
+            add("Harvester", Primitive::Box, nullptr, Vec3(0, 1, 0), Color{0.843f, 0.149f, 0.239f, 1});
         harvester->addComponent<TrailRenderer>();
         SceneObject* tag = engine.createObject("label", harvester);
         tag->setLocalPosition(Vec3(0, 2, 0));
@@ -184,8 +190,12 @@ void BM_RenderFramePrepare(benchmark::State& state) {
     for (auto _ : state) f.renderer.prepare();
 }
 
-void BM_RenderFrameSubmit(benchmark::State& state) { frame(state, false); }
-void BM_RenderFrameFinished(benchmark::State& state) { frame(state, true); }
+void BM_RenderFrameSubmit(benchmark::State& state) {
+    frame(state, false);
+}
+void BM_RenderFrameFinished(benchmark::State& state) {
+    frame(state, true);
+}
 BENCHMARK(BM_RenderFramePrepare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameSubmit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameFinished)->Unit(benchmark::kMillisecond);

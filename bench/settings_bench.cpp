@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/desktop/file_settings.hpp"
 #include "platform/log.hpp"
@@ -15,9 +15,12 @@ namespace {
 void fill(fr::SettingsStore& store) {
     for (int i = 0; i < 1000; ++i) {
         const std::string key = "SilosLevel_" + std::to_string(i);
-        if (i % 3 == 0) store.setInt(key, i * 7);
-        else if (i % 3 == 1) store.setFloat(key, static_cast<float>(i) * 0.37f);
-        else store.setString(key, "Harvester_" + std::to_string(i));
+        if (i % 3 == 0)
+            store.setInt(key, i * 7);
+        else if (i % 3 == 1)
+            store.setFloat(key, static_cast<float>(i) * 0.37f);
+        else
+            store.setString(key, "Harvester_" + std::to_string(i));
     }
 }
 
@@ -106,10 +109,14 @@ void flush(benchmark::State& state, bool withSync) {
     std::filesystem::remove_all(folder);
 }
 
-void BM_Flush1000Keys(benchmark::State& state) { flush(state, true); }
+void BM_Flush1000Keys(benchmark::State& state) {
+    flush(state, true);
+}
 BENCHMARK(BM_Flush1000Keys)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Flush1000KeysWithoutFsync(benchmark::State& state) { flush(state, false); }
+void BM_Flush1000KeysWithoutFsync(benchmark::State& state) {
+    flush(state, false);
+}
 BENCHMARK(BM_Flush1000KeysWithoutFsync)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -40,11 +40,15 @@ void GameManager::start() {
 void GameManager::getScene() {
     sceneNumber = engine().activeSceneIndex();
     if (Label* label = uiLevelName.get())
-        label->setText("Level " + std::to_string(std::int64_t{keys::read(engine().settings(), keys::CurrentLevelSaved)} + 1));
-    engine().analytics().progressionEvent(ProgressionStatus::Start, "Starting Level" + sceneText(engine(), sceneNumber));
+        label->setText("Level " +
+                       std::to_string(std::int64_t{keys::read(engine().settings(), keys::CurrentLevelSaved)} + 1));
+    engine().analytics().progressionEvent(ProgressionStatus::Start,
+                                          "Starting Level" + sceneText(engine(), sceneNumber));
 }
 
-void GameManager::EndOfRun() { WinPhase(); }
+void GameManager::EndOfRun() {
+    WinPhase();
+}
 
 void GameManager::WinPhase() {
     // A new harvester taken after the win stands inside the end line and wins again: one

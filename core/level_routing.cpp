@@ -14,7 +14,9 @@ std::string levelRange(const Engine& engine) {
 
 }  // namespace
 
-bool isLevelScene(const Engine& engine, int index) { return index >= 0 && index <= engine.sceneCount() - 2; }
+bool isLevelScene(const Engine& engine, int index) {
+    return index >= 0 && index <= engine.sceneCount() - 2;
+}
 
 std::optional<int> drawLevelScene(Engine& engine) {
     const int n = engine.sceneCount();
@@ -23,7 +25,8 @@ std::optional<int> drawLevelScene(Engine& engine) {
 }
 
 std::vector<std::string> levelFlowBuildListFaults(int sceneCount) {
-    const std::string held = "the build list holds " + std::to_string(sceneCount) + (sceneCount == 1 ? " scene" : " scenes");
+    const std::string held =
+        "the build list holds " + std::to_string(sceneCount) + (sceneCount == 1 ? " scene" : " scenes");
     if (sceneCount < 2) return {held + "; the level flow needs at least 2: the levels, then the store scene last"};
     if (sceneCount < 4) return {held + "; the first three levels (0, 1 and 2) need at least 4, the store scene last"};
     return {};

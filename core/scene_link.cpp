@@ -4,9 +4,13 @@
 
 namespace fr {
 
-void SceneLink::LoadScene(std::int32_t index) { engine().loadScene(index); }
+void SceneLink::LoadScene(std::int32_t index) {
+    engine().loadScene(index);
+}
 
-void SceneLink::describe(TypeBuilder<SceneLink>& t) { t.op("LoadScene", &SceneLink::LoadScene); }
+void SceneLink::describe(TypeBuilder<SceneLink>& t) {
+    t.op("LoadScene", &SceneLink::LoadScene);
+}
 
 FR_DEFINE_COMPONENT(SceneLink)
 

@@ -24,9 +24,13 @@ HarvesterMovement* playerHarvester() {
 
 }  // namespace
 
-void Shop::awake() { singletonCreation(); }
+void Shop::awake() {
+    singletonCreation();
+}
 
-void Shop::singletonCreation() { Instance.claimOrDestroy(this); }
+void Shop::singletonCreation() {
+    Instance.claimOrDestroy(this);
+}
 
 void Shop::start() {
     touch = TouchManager::Instance.get();
@@ -57,7 +61,8 @@ void Shop::LoadStart() {
     MoneyCount();
     // "Income" + 1 in 64 bits: a stored level near the int range cannot wrap.
     if (const HarvesterMovement* harvester = playerHarvester())
-        if (static_cast<std::int64_t>(keys::read(store, keys::Income)) + 1 >= harvester->maxIncome) IncomeReachedMaximum();
+        if (static_cast<std::int64_t>(keys::read(store, keys::Income)) + 1 >= harvester->maxIncome)
+            IncomeReachedMaximum();
 }
 
 void Shop::MoneyCount() {
@@ -68,9 +73,12 @@ void Shop::MoneyCount() {
     const std::int32_t slots = slotCount();
     for (std::int32_t i = 0; i < slots; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        if (static_cast<double>(prices[at]) > ceiling) lockFeels[at].fire();
-        else unlockFeels[at].fire();
-        if (Label* label = pricesTexts[at].get()) label->setText(Harvester_GameManager::ToKMB(static_cast<float>(prices[at]), true));
+        if (static_cast<double>(prices[at]) > ceiling)
+            lockFeels[at].fire();
+        else
+            unlockFeels[at].fire();
+        if (Label* label = pricesTexts[at].get())
+            label->setText(Harvester_GameManager::ToKMB(static_cast<float>(prices[at]), true));
         if (i == kIncomeSlot && incomeMax) maxFeels[at].fire();
     }
     Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
@@ -176,9 +184,13 @@ void Shop::describe(TypeBuilder<Shop>& t) {
     t.op("LoadStart", &Shop::LoadStart).op("MoneyCount", &Shop::MoneyCount).op("BuyButton", &Shop::BuyButton);
     t.check([](const Shop& s, std::vector<std::string>& faults) {
         const std::int64_t n = count(s.prices);
-        if (n < kSlots) faults.push_back(format("the shop needs at least {0} slots (drawbar, speed, merge, income), found {1}", kSlots, static_cast<int>(n)));
+        if (n < kSlots)
+            faults.push_back(format("the shop needs at least {0} slots (drawbar, speed, merge, income), found {1}",
+                                    kSlots, static_cast<int>(n)));
         const auto sameLength = [&](const char* name, std::int64_t length) {
-            if (length != n) faults.push_back(format("{0} has {1} entries, prices has {2}", name, static_cast<int>(length), static_cast<int>(n)));
+            if (length != n)
+                faults.push_back(
+                    format("{0} has {1} entries, prices has {2}", name, static_cast<int>(length), static_cast<int>(n)));
         };
         sameLength("pricesMult", count(s.pricesMult));
         sameLength("pricesTexts", count(s.pricesTexts));
@@ -188,15 +200,19 @@ void Shop::describe(TypeBuilder<Shop>& t) {
         sameLength("maxFeels", count(s.maxFeels));
         sameLength("Functions", count(s.Functions));
         // The limit checks address the slots by index.
-        static constexpr ButtonF kSlotFunctions[kSlots] = {ButtonF::NewDrawbar, ButtonF::SpeedUp, ButtonF::Merge, ButtonF::Income};
+        static constexpr ButtonF kSlotFunctions[kSlots] = {ButtonF::NewDrawbar, ButtonF::SpeedUp, ButtonF::Merge,
+                                                           ButtonF::Income};
         static constexpr const char* kNames[kSlots] = {"NewDrawbar", "SpeedUp", "Merge", "Income"};
         for (std::int32_t i = 0; i < kSlots && i < count(s.Functions); ++i)
             if (s.Functions[static_cast<std::size_t>(i)] != kSlotFunctions[i])
-                faults.push_back(format("Functions[{0}] must be {1}: the slots are drawbar, speed, merge, income", i, kNames[i]));
+                faults.push_back(
+                    format("Functions[{0}] must be {1}: the slots are drawbar, speed, merge, income", i, kNames[i]));
         for (std::size_t i = 0; i < s.prices.size(); ++i)
-            if (s.prices[i] < 0) faults.push_back(format("prices[{0}] must be 0 or more, found {1}", static_cast<int>(i), s.prices[i]));
+            if (s.prices[i] < 0)
+                faults.push_back(format("prices[{0}] must be 0 or more, found {1}", static_cast<int>(i), s.prices[i]));
         for (std::size_t i = 0; i < s.pricesMult.size(); ++i)
-            if (!(s.pricesMult[i] > 0)) faults.push_back(format("pricesMult[{0}] must be above 0", static_cast<int>(i)));
+            if (!(s.pricesMult[i] > 0))
+                faults.push_back(format("pricesMult[{0}] must be above 0", static_cast<int>(i)));
     });
 }
 

@@ -82,8 +82,12 @@ inline constexpr IntKeyFamily Pipes{"Pipes", 0};  // + cable level
 inline constexpr std::int32_t kSiloYardCapacity = 16;
 
 // Reads with the key's own default or another one the reader gives.
-inline std::int32_t read(const SettingsStore& s, IntKey k) { return s.getInt(k.name, k.fallback); }
-inline std::int32_t read(const SettingsStore& s, IntKey k, std::int32_t fallback) { return s.getInt(k.name, fallback); }
+inline std::int32_t read(const SettingsStore& s, IntKey k) {
+    return s.getInt(k.name, k.fallback);
+}
+inline std::int32_t read(const SettingsStore& s, IntKey k, std::int32_t fallback) {
+    return s.getInt(k.name, fallback);
+}
 // A float that is not finite (a hand-edited or damaged store) reads as absent.
 inline float read(const SettingsStore& s, FloatKey k) {
     const float v = s.getFloat(k.name, k.fallback);
@@ -92,24 +96,52 @@ inline float read(const SettingsStore& s, FloatKey k) {
 inline std::string read(const SettingsStore& s, TextKey k, std::string_view fallback) {
     return s.getString(k.name, fallback);
 }
-inline void write(SettingsStore& s, IntKey k, std::int32_t v) { s.setInt(k.name, v); }
-inline void write(SettingsStore& s, FloatKey k, float v) { s.setFloat(k.name, v); }
-inline void write(SettingsStore& s, TextKey k, std::string_view v) { s.setString(k.name, v); }
-inline std::int32_t read(const SettingsStore& s, const IntKeyFamily& k, std::int64_t i) { return s.getInt(k.at(i), k.fallback); }
-inline void write(SettingsStore& s, const IntKeyFamily& k, std::int64_t i, std::int32_t v) { s.setInt(k.at(i), v); }
-inline void erase(SettingsStore& s, const IntKeyFamily& k, std::int64_t i) { s.deleteKey(k.at(i)); }
-inline bool has(const SettingsStore& s, const IntKeyFamily& k, std::int64_t i) { return s.hasKey(k.at(i)); }
+inline void write(SettingsStore& s, IntKey k, std::int32_t v) {
+    s.setInt(k.name, v);
+}
+inline void write(SettingsStore& s, FloatKey k, float v) {
+    s.setFloat(k.name, v);
+}
+inline void write(SettingsStore& s, TextKey k, std::string_view v) {
+    s.setString(k.name, v);
+}
+inline std::int32_t read(const SettingsStore& s, const IntKeyFamily& k, std::int64_t i) {
+    return s.getInt(k.at(i), k.fallback);
+}
+inline void write(SettingsStore& s, const IntKeyFamily& k, std::int64_t i, std::int32_t v) {
+    s.setInt(k.at(i), v);
+}
+inline void erase(SettingsStore& s, const IntKeyFamily& k, std::int64_t i) {
+    s.deleteKey(k.at(i));
+}
+inline bool has(const SettingsStore& s, const IntKeyFamily& k, std::int64_t i) {
+    return s.hasKey(k.at(i));
+}
 // A float that is not finite reads as absent, as for single float keys.
 inline float read(const SettingsStore& s, const FloatKeyFamily& k, std::int64_t i) {
     const float v = s.getFloat(k.at(i), k.fallback);
     return std::isfinite(v) ? v : k.fallback;
 }
-inline void write(SettingsStore& s, const FloatKeyFamily& k, std::int64_t i, float v) { s.setFloat(k.at(i), v); }
-inline void erase(SettingsStore& s, const FloatKeyFamily& k, std::int64_t i) { s.deleteKey(k.at(i)); }
-inline bool has(const SettingsStore& s, const FloatKeyFamily& k, std::int64_t i) { return s.hasKey(k.at(i)); }
-inline bool has(const SettingsStore& s, IntKey k) { return s.hasKey(k.name); }
-inline void erase(SettingsStore& s, IntKey k) { s.deleteKey(k.name); }
-inline void erase(SettingsStore& s, FloatKey k) { s.deleteKey(k.name); }
-inline void erase(SettingsStore& s, TextKey k) { s.deleteKey(k.name); }
+inline void write(SettingsStore& s, const FloatKeyFamily& k, std::int64_t i, float v) {
+    s.setFloat(k.at(i), v);
+}
+inline void erase(SettingsStore& s, const FloatKeyFamily& k, std::int64_t i) {
+    s.deleteKey(k.at(i));
+}
+inline bool has(const SettingsStore& s, const FloatKeyFamily& k, std::int64_t i) {
+    return s.hasKey(k.at(i));
+}
+inline bool has(const SettingsStore& s, IntKey k) {
+    return s.hasKey(k.name);
+}
+inline void erase(SettingsStore& s, IntKey k) {
+    s.deleteKey(k.name);
+}
+inline void erase(SettingsStore& s, FloatKey k) {
+    s.deleteKey(k.name);
+}
+inline void erase(SettingsStore& s, TextKey k) {
+    s.deleteKey(k.name);
+}
 
 }  // namespace fr::keys

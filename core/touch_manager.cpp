@@ -10,7 +10,9 @@
 
 namespace fr {
 
-void TouchManager::awake() { Instance.claimOrDestroy(this); }
+void TouchManager::awake() {
+    Instance.claimOrDestroy(this);
+}
 
 void TouchManager::start() {
     Speed = 1;
@@ -46,7 +48,9 @@ void TouchManager::AddGolden(std::int32_t amount) {
     if (Label* label = goldenUI.get()) label->setText(Harvester_GameManager::ToKMB(static_cast<float>(Golden), true));
 }
 
-void TouchManager::getBoost(float amount) { timeBoosted = amount; }
+void TouchManager::getBoost(float amount) {
+    timeBoosted = amount;
+}
 
 void TouchManager::fixedUpdate() {
     if (timeBoosted > 0) {

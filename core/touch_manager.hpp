@@ -28,7 +28,7 @@ public:
     std::int32_t Golden = 0;
     Handle<Label> moneyUI;
     Handle<Label> goldenUI;
-    Handle<CableGrable> ObjectHolding;  // the cable being dragged on the cable board
+    Handle<CableGrable> ObjectHolding;   // the cable being dragged on the cable board
     std::vector<Handle<Cable>> MyPipes;  // the cable board's cables
     std::int32_t Speed = 1;              // time multiplier of the cable board's money
     float timeBoosted = 0;               // seconds of boost left

@@ -8,7 +8,9 @@
 
 namespace fr {
 
-void WinSummary::start() { goldenAtStart_ = keys::read(engine().settings(), keys::Golden); }
+void WinSummary::start() {
+    goldenAtStart_ = keys::read(engine().settings(), keys::Golden);
+}
 
 void WinSummary::Fill() {
     const SettingsStore& settings = engine().settings();

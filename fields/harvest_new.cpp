@@ -73,7 +73,8 @@ void HarvestNew::layRow(std::int32_t row, const std::string& name) {
         if (!plant->children().empty()) plant->children().front()->setActive(true);
         const SceneObject* line = cultureLine.get();
         const Vec3 at = line ? line->position() : object().position();
-        plant->setPosition(Vec3(at.x - spacement * static_cast<float>(c), at.y, at.z + spacement * static_cast<float>(row)));
+        plant->setPosition(
+            Vec3(at.x - spacement * static_cast<float>(c), at.y, at.z + spacement * static_cast<float>(row)));
     }
 }
 
@@ -81,7 +82,8 @@ void HarvestNew::endOfField() {
     HarvesterMovement* h = me.get();
     if (!h) return;
     if (SceneObject* end = h->posEnd.get())
-        if (const SceneObject* pivot = culturePivot.get()) end->setPosition(pivot->position() + Vec3(0, 0, endDistance()));
+        if (const SceneObject* pivot = culturePivot.get())
+            end->setPosition(pivot->position() + Vec3(0, 0, endDistance()));
     if (!(dist <= endDistance()) || h->myPositionRace != 1) return;
     if (Harvester_GameManager* driver = Harvester_GameManager::Instance.get())
         if (SceneObject* line = driver->finishLine.get()) line->setActive(true);
@@ -113,8 +115,10 @@ void HarvestNew::describe(TypeBuilder<HarvestNew>& t) {
         }
         const SceneObject* pivot = g.culturePivot.get();
         const SceneObject* line = g.cultureLine.get();
-        if (!pivot || !line) faults.push_back("the field needs its pivot and line nodes (culturePivot, cultureLine)");
-        else if (!isUnder(*line, *pivot)) faults.push_back("cultureLine must lie under culturePivot so that each block begins where the pivot moved");
+        if (!pivot || !line)
+            faults.push_back("the field needs its pivot and line nodes (culturePivot, cultureLine)");
+        else if (!isUnder(*line, *pivot))
+            faults.push_back("cultureLine must lie under culturePivot so that each block begins where the pivot moved");
         if (!plant) return;
         // Every pool of the scene together must hold one block of this plant.
         const std::int64_t block = static_cast<std::int64_t>(g.width) * g.height;
@@ -124,8 +128,8 @@ void HarvestNew::describe(TypeBuilder<HarvestNew>& t) {
                 for (const ObjectPoolItem& item : pool->itemsToPool)
                     if (item.objectToPool.get() == plant) pooled += std::max(item.amountToPool, 0);
         if (pooled < block)
-            faults.push_back("the pool holds " + std::to_string(pooled) + " copies of " + plant->name() + "; one block needs " +
-                             std::to_string(block));
+            faults.push_back("the pool holds " + std::to_string(pooled) + " copies of " + plant->name() +
+                             "; one block needs " + std::to_string(block));
     });
 }
 

@@ -21,15 +21,15 @@ public:
     // After the pool (it fills first) and the race driver (it hands over `me`).
     static constexpr int kExecutionOrder = 100;
 
-    ObjectRef culture;        // the plant template; the pool is asked for its name + "(Clone)"
-    ObjectRef culturePivot;   // start of the next block; detached on start, stays in the world
-    ObjectRef cultureLine;    // first row and column of a block; a child of the pivot
+    ObjectRef culture;       // the plant template; the pool is asked for its name + "(Clone)"
+    ObjectRef culturePivot;  // start of the next block; detached on start, stays in the world
+    ObjectRef cultureLine;   // first row and column of a block; a child of the pivot
     Handle<HarvesterMovement> me;
-    std::int32_t width = 12;  // columns, towards −x from the line node
-    std::int32_t height = 30; // rows, towards +z
-    float spacement = 1.5f;   // world units between neighbouring plants
-    bool canStartFast = true; // the next block is laid at once, without the distance test
-    float dist = 0;           // last measured world z from this node to the pivot
+    std::int32_t width = 12;   // columns, towards −x from the line node
+    std::int32_t height = 30;  // rows, towards +z
+    float spacement = 1.5f;    // world units between neighbouring plants
+    bool canStartFast = true;  // the next block is laid at once, without the distance test
+    float dist = 0;            // last measured world z from this node to the pivot
 
     void start() override;
     // Lays blocks and watches for the finish, for the life of the scene.

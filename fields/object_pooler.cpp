@@ -29,11 +29,15 @@ std::int32_t ObjectPooler::FreeSlots::add(std::int32_t index) {
 void ObjectPooler::FreeSlots::set(std::int32_t slot, bool free) {
     const auto w = static_cast<std::size_t>(slot / 64);
     const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-    if (free) words[w] |= bit;
-    else words[w] &= ~bit;
+    if (free)
+        words[w] |= bit;
+    else
+        words[w] &= ~bit;
     const std::uint64_t summaryBit = std::uint64_t{1} << (w % 64);
-    if (words[w] != 0) summary[w / 64] |= summaryBit;
-    else summary[w / 64] &= ~summaryBit;
+    if (words[w] != 0)
+        summary[w / 64] |= summaryBit;
+    else
+        summary[w / 64] &= ~summaryBit;
 }
 
 std::int32_t ObjectPooler::FreeSlots::first() const {
@@ -45,9 +49,13 @@ std::int32_t ObjectPooler::FreeSlots::first() const {
     return -1;
 }
 
-void ObjectPooler::awake() { SharedInstance.set(this); }
+void ObjectPooler::awake() {
+    SharedInstance.set(this);
+}
 
-void ObjectPooler::start() { fill(); }
+void ObjectPooler::start() {
+    fill();
+}
 
 void ObjectPooler::fill() {
     ++generation_;
@@ -89,7 +97,8 @@ SceneObject* ObjectPooler::GetPooledObject(std::string_view name) {
     if (auto entry = groupOf_.find(name); entry != groupOf_.end()) {
         FreeSlots& group = groups_[static_cast<std::size_t>(entry->second)];
         for (std::int32_t slot = group.first(); slot >= 0; slot = group.first()) {
-            SceneObject* copy = pooledObjects[static_cast<std::size_t>(group.copies[static_cast<std::size_t>(slot)])].get();
+            SceneObject* copy =
+                pooledObjects[static_cast<std::size_t>(group.copies[static_cast<std::size_t>(slot)])].get();
             if (copy) return copy;
             group.set(slot, false);  // destroyed by someone before it ever woke: gone for good
         }
@@ -129,7 +138,8 @@ void PooledCopy::report() {
 }
 
 void PooledCopy::onDestroy() {
-    if (ObjectPooler* pool = pool_.get(); pool && pool->generation_ == generation_) pool->copyChanged(group_, slot_, false);
+    if (ObjectPooler* pool = pool_.get(); pool && pool->generation_ == generation_)
+        pool->copyChanged(group_, slot_, false);
 }
 
 FR_DEFINE_COMPONENT(ObjectPooler)

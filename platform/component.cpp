@@ -12,24 +12,34 @@ SceneObject* lookupObject(RawHandle h) {
 Component* lookupComponent(RawHandle h) {
     return static_cast<Component*>(HandleTable::global().lookup(h, HandleTable::Kind::Component));
 }
-RawHandle handleOf(const SceneObject* object) { return object->handle(); }
-RawHandle handleOf(const Component* component) { return component->handle(); }
+RawHandle handleOf(const SceneObject* object) {
+    return object->handle();
+}
+RawHandle handleOf(const Component* component) {
+    return component->handle();
+}
 }  // namespace detail
 
 Component::~Component() {
     if (handle_) HandleTable::global().remove(handle_);
 }
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !object_->activeInHierarchy()) return;
-    if (enabled) object_->engine().activate(*this);
-    else object_->engine().deactivate(*this);
+    if (enabled)
+        object_->engine().activate(*this);
+    else
+        object_->engine().deactivate(*this);
 }
 
 void Component::invoke(double delay, std::function<void()> call) {
@@ -40,7 +50,9 @@ void Component::invokeRepeating(double delay, double period, std::function<void(
     engine().scheduler().addTimer(*this, delay, period, true, std::move(call));
 }
 
-void Component::cancelInvokes() { engine().scheduler().cancelTimers(handle_); }
+void Component::cancelInvokes() {
+    engine().scheduler().cancelTimers(handle_);
+}
 
 bool Component::startSequence(Sequence sequence) {
     if (!object_ || !object_->activeInHierarchy() || destroyPending_) {
@@ -53,6 +65,8 @@ bool Component::startSequence(Sequence sequence) {
     return true;
 }
 
-void Component::stopAllSequences() { engine().scheduler().stopSequences(handle_); }
+void Component::stopAllSequences() {
+    engine().scheduler().stopSequences(handle_);
+}
 
 }  // namespace fr

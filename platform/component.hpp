@@ -100,13 +100,17 @@ private:
 // Behaviours are the game's components; the name follows the engines the game was made for.
 using Behaviour = Component;
 
-#define FR_COMPONENT(T)                                                                        \
-public:                                                                                        \
-    [[maybe_unused]] static constexpr std::string_view kTypeName = #T;                         \
-    static const ::fr::TypeInfo& staticType();                                                 \
-    const ::fr::TypeInfo& type() const override { return staticType(); }                       \
-    std::unique_ptr<::fr::Component> clone() const override { return std::make_unique<T>(*this); } \
-                                                                                               \
+#define FR_COMPONENT(T)                                                \
+public:                                                                \
+    [[maybe_unused]] static constexpr std::string_view kTypeName = #T; \
+    static const ::fr::TypeInfo& staticType();                         \
+    const ::fr::TypeInfo& type() const override {                      \
+        return staticType();                                           \
+    }                                                                  \
+    std::unique_ptr<::fr::Component> clone() const override {          \
+        return std::make_unique<T>(*this);                             \
+    }                                                                  \
+                                                                       \
 private:
 
 }  // namespace fr

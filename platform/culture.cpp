@@ -34,9 +34,13 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-const Culture& defaultCulture() { return kBuiltIn[0]; }
+const Culture& defaultCulture() {
+    return kBuiltIn[0];
+}
 
-std::span<const Culture> builtInCultures() { return kBuiltIn; }
+std::span<const Culture> builtInCultures() {
+    return kBuiltIn;
+}
 
 std::optional<Culture> findCulture(std::string_view name) {
     for (const Culture& culture : kBuiltIn)
@@ -58,7 +62,11 @@ Culture& runningCultureStorage() {
 }
 }  // namespace
 
-const Culture& runningCulture() { return runningCultureStorage(); }
-void setRunningCulture(const Culture& culture) { runningCultureStorage() = culture; }
+const Culture& runningCulture() {
+    return runningCultureStorage();
+}
+void setRunningCulture(const Culture& culture) {
+    runningCultureStorage() = culture;
+}
 
 }  // namespace fr

@@ -28,8 +28,8 @@ struct Culture {
     bool symbolSpaced = false;         // an ASCII space between symbol and number
     std::string groupSeparator = ",";  // UTF-8; may be empty
     std::string decimalSeparator = ".";
-    int groupSize = 3;                 // digits per group of the integer part; 0 = no grouping
-    int currencyDecimals = 2;          // decimals of the plain currency form, 0 to 6
+    int groupSize = 3;         // digits per group of the integer part; 0 = no grouping
+    int currencyDecimals = 2;  // decimals of the plain currency form, 0 to 6
     NegativeForm negativeForm = NegativeForm::MinusFirst;
 };
 

@@ -55,7 +55,9 @@ Engine::~Engine() {
     scheduler_.collect();
 }
 
-void Engine::setSettings(std::unique_ptr<SettingsStore> settings) { settings_ = std::move(settings); }
+void Engine::setSettings(std::unique_ptr<SettingsStore> settings) {
+    settings_ = std::move(settings);
+}
 
 void Engine::removeModule(EngineModule* module) {
     modules_.erase(std::remove(modules_.begin(), modules_.end(), module), modules_.end());
@@ -99,8 +101,10 @@ void Engine::attachComponent(SceneObject& object, Component& component) {
     component.serial_ = nextSerial_++;
     if (component.type().hasHooks) component.type().bindHooks(dynamic_cast<void*>(&component), component);
     if (object.activeInHierarchy()) {
-        if (deferWakes_ > 0) deferred_.push_back(component.handle_);
-        else activate(component);
+        if (deferWakes_ > 0)
+            deferred_.push_back(component.handle_);
+        else
+            activate(component);
     }
 }
 
@@ -135,8 +139,10 @@ void Engine::objectActivated(SceneObject& object, bool active) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (active) {
-            if (deferWakes_ > 0) deferred_.push_back(c.handle_);
-            else activate(c);
+            if (deferWakes_ > 0)
+                deferred_.push_back(c.handle_);
+            else
+                activate(c);
         } else {
             ++c.sequenceEpoch_;  // timed sequences end with the deactivation
             deactivate(c);
@@ -464,7 +470,8 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int index) {
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
     int index = sceneIndex(name);
     if (index < 0) {
-        log_.write("scene: cannot load scene \"" + std::string(name) + "\" in the background: it is not in the build list");
+        log_.write("scene: cannot load scene \"" + std::string(name) +
+                   "\" in the background: it is not in the build list");
         return nullptr;
     }
     return loadSceneAsync(index);

@@ -29,8 +29,8 @@ struct Time {
     float deltaTime = 0;          // this frame's delta; the step time (0.02) inside a fixed step
     float unscaledDeltaTime = 0;  // this frame's delta
     float fixedDeltaTime = 0.02f;
-    double time = 0;              // game seconds since the start of the run (stops while paused)
-    double realtime = 0;          // wall seconds since the start (virtual in headless runs)
+    double time = 0;      // game seconds since the start of the run (stops while paused)
+    double realtime = 0;  // wall seconds since the start (virtual in headless runs)
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
 };
@@ -49,8 +49,8 @@ struct SceneDef {
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
-    virtual void physicsStep(float /*stepSeconds*/) {}  // step 3, after the fixed callbacks
-    virtual void render() {}                             // step 7
+    virtual void physicsStep(float /*stepSeconds*/) {}    // step 3, after the fixed callbacks
+    virtual void render() {}                              // step 7
     virtual void objectMoved(SceneObject& /*object*/) {}  // an object flagged to notify moved
     virtual void sceneUnloaded() {}
 };
@@ -186,7 +186,8 @@ private:
         Quat rotation;
     };
     SceneObject* copyLive(const SceneObject& original, const Pose* pose, SceneObject* parent);
-    SceneObject* copyTree(const SceneObject& original, SceneObject* parent, std::vector<std::pair<RawHandle, RawHandle>>& objects,
+    SceneObject* copyTree(const SceneObject& original, SceneObject* parent,
+                          std::vector<std::pair<RawHandle, RawHandle>>& objects,
                           std::vector<std::pair<RawHandle, RawHandle>>& components, bool root);
 
     EngineConfig config_;

@@ -10,17 +10,30 @@ Key keyFromName(std::string_view name) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return static_cast<Key>(c);
     }
-    struct Named { const char* name; Key key; };
-    static const Named named[] = {{"Space", Key::Space}, {"Escape", Key::Escape}, {"Enter", Key::Enter},
-                                  {"Tab", Key::Tab}, {"Backspace", Key::Backspace}, {"Left", Key::Left},
-                                  {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down}};
+    struct Named {
+        const char* name;
+        Key key;
+    };
+    static const Named named[] = {{"Space", Key::Space},
+                                  {"Escape", Key::Escape},
+                                  {"Enter", Key::Enter},
+                                  {"Tab", Key::Tab},
+                                  {"Backspace", Key::Backspace},
+                                  {"Left", Key::Left},
+                                  {"Right", Key::Right},
+                                  {"Up", Key::Up},
+                                  {"Down", Key::Down}};
     for (const Named& n : named)
         if (name == n.name) return n.key;
     return Key::None;
 }
 
-bool Input::getButtonDown(std::string_view name) const { return virtualDown_.find(name) != virtualDown_.end(); }
-bool Input::getButton(std::string_view name) const { return virtualHeld_.find(name) != virtualHeld_.end(); }
+bool Input::getButtonDown(std::string_view name) const {
+    return virtualDown_.find(name) != virtualDown_.end();
+}
+bool Input::getButton(std::string_view name) const {
+    return virtualHeld_.find(name) != virtualHeld_.end();
+}
 
 std::vector<InputEvent> Input::beginFrame() {
     keysDown_.clear();
@@ -43,7 +56,9 @@ std::vector<InputEvent> Input::beginFrame() {
                 pointer_ = e.position;
                 pointerDown_ = pointerHeld_ = true;
                 break;
-            case InputEvent::Type::PointerMove: pointer_ = e.position; break;
+            case InputEvent::Type::PointerMove:
+                pointer_ = e.position;
+                break;
             case InputEvent::Type::PointerUp:
                 pointer_ = e.position;
                 pointerHeld_ = false;
@@ -53,7 +68,9 @@ std::vector<InputEvent> Input::beginFrame() {
                 if (!virtualHeld_.count(e.name)) virtualDown_.insert(e.name);
                 virtualHeld_.insert(e.name);
                 break;
-            case InputEvent::Type::VirtualUp: virtualHeld_.erase(e.name); break;
+            case InputEvent::Type::VirtualUp:
+                virtualHeld_.erase(e.name);
+                break;
         }
     }
     return events;

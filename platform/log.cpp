@@ -6,7 +6,9 @@ namespace fr {
 
 Log::Log(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
 
-Log::~Log() { closeFile(); }
+Log::~Log() {
+    closeFile();
+}
 
 void Log::write(std::string_view line) {
     if (recent_.size() >= capacity_) recent_.pop_front();

@@ -13,14 +13,17 @@ constexpr double kHalfPiLo = 6.0771005065061922e-11;
 
 double sinPoly(double r) {  // |r| <= pi/4
     double r2 = r * r;
-    return r * (1.0 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 +
-               r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800.0)))))));
+    return r * (1.0 +
+                r2 * (-1.0 / 6 +
+                      r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 +
+                                                                                       r2 * (1.0 / 6227020800.0)))))));
 }
 
 double cosPoly(double r) {
     double r2 = r * r;
-    return 1.0 + r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 +
-               r2 * (-1.0 / 3628800 + r2 * (1.0 / 479001600.0))))));
+    return 1.0 +
+           r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 +
+                                               r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 + r2 * (1.0 / 479001600.0))))));
 }
 
 // sin (wantCos false) or cos of x.
@@ -32,10 +35,14 @@ double sinCos(double x, bool wantCos) {
     if (quadrant < 0) quadrant += 4;
     if (wantCos) quadrant = (quadrant + 1) % 4;
     switch (quadrant) {
-        case 0: return sinPoly(r);
-        case 1: return cosPoly(r);
-        case 2: return -sinPoly(r);
-        default: return -cosPoly(r);
+        case 0:
+            return sinPoly(r);
+        case 1:
+            return cosPoly(r);
+        case 2:
+            return -sinPoly(r);
+        default:
+            return -cosPoly(r);
     }
 }
 
@@ -62,8 +69,10 @@ double atan2d(double y, double x) {
     if (x == 0 && y == 0) return 0;
     double ax = std::fabs(x), ay = std::fabs(y);
     double angle;
-    if (ay <= ax) angle = atanReduced(ay / ax);
-    else angle = kHalfPi - atanReduced(ax / ay);
+    if (ay <= ax)
+        angle = atanReduced(ay / ax);
+    else
+        angle = kHalfPi - atanReduced(ax / ay);
     if (x < 0) angle = 2 * kHalfPi - angle;
     return y < 0 ? -angle : angle;
 }
@@ -77,9 +86,15 @@ float wrap360(float degrees) {
 
 }  // namespace
 
-float detSin(float radians) { return static_cast<float>(sinCos(radians, false)); }
-float detCos(float radians) { return static_cast<float>(sinCos(radians, true)); }
-float detAtan2(float y, float x) { return static_cast<float>(atan2d(y, x)); }
+float detSin(float radians) {
+    return static_cast<float>(sinCos(radians, false));
+}
+float detCos(float radians) {
+    return static_cast<float>(sinCos(radians, true));
+}
+float detAtan2(float y, float x) {
+    return static_cast<float>(atan2d(y, x));
+}
 float detAsin(float x) {
     double v = clampLowerFirst(static_cast<double>(x), -1.0, 1.0);
     return static_cast<float>(atan2d(v, std::sqrt(1.0 - v * v)));
@@ -160,8 +175,12 @@ Quat blend(Quat a, Quat b, float t) {
     return normalized(Quat(a.w * u + b.w * t, a.x * u + b.x * t, a.y * u + b.y * t, a.z * u + b.z * t));
 }
 
-float length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-float distance(Vec3 a, Vec3 b) { return length(a - b); }
+float length(Vec3 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+float distance(Vec3 a, Vec3 b) {
+    return length(a - b);
+}
 
 Vec3 normalizedOrZero(Vec3 v) {
     float len = length(v);
@@ -176,7 +195,9 @@ std::int32_t saturatingToInt(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-std::int32_t saturatingToInt(float value) { return saturatingToInt(static_cast<double>(value)); }
+std::int32_t saturatingToInt(float value) {
+    return saturatingToInt(static_cast<double>(value));
+}
 
 std::int32_t saturate32(std::int64_t value) {
     if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
@@ -184,6 +205,8 @@ std::int32_t saturate32(std::int64_t value) {
     return static_cast<std::int32_t>(value);
 }
 
-float truncFloat(float value) { return std::trunc(value); }
+float truncFloat(float value) {
+    return std::trunc(value);
+}
 
 }  // namespace fr

@@ -35,7 +35,9 @@ float detCos(float radians);
 float detAtan2(float y, float x);
 float detAsin(float x);  // x clamped to -1 … 1
 
-inline Quat identityQuat() { return Quat(1, 0, 0, 0); }
+inline Quat identityQuat() {
+    return Quat(1, 0, 0, 0);
+}
 // Rotation by `degrees` about `axis` (normalised here; a zero axis gives identity).
 Quat angleAxis(float degrees, Vec3 axis);
 // Euler degrees (x pitch, y yaw, z roll) applied z, then x, then y.
@@ -69,7 +71,9 @@ std::int32_t saturatingToInt(double value);
 // A 64-bit figure stored as int32, saturated.
 std::int32_t saturate32(std::int64_t value);
 // Products that can pass 2^31, computed in 64 bits.
-inline std::int64_t mul64(std::int64_t a, std::int64_t b) { return a * b; }
+inline std::int64_t mul64(std::int64_t a, std::int64_t b) {
+    return a * b;
+}
 // Truncation toward zero of a float, kept in floating point (figures past 2^31).
 float truncFloat(float value);
 

@@ -40,7 +40,7 @@ struct TypeInfo;
 struct FieldDesc {
     std::string name;
     ValueKind kind = ValueKind::Other;
-    std::string typeName;  // "int", "float", "list of Loader", ... for messages
+    std::string typeName;                                      // "int", "float", "list of Loader", ... for messages
     std::function<void(void* target, RefVisitor&)> visitRefs;  // empty when the field holds no reference
     std::function<bool(void* target, const JsonValue& value, ReadContext& context)> read;
     std::function<JsonValue(const void* target)> write;

@@ -27,7 +27,9 @@ public:
         d.kind = ValueTraits<V>::kind;
         d.typeName = ValueTraits<V>::typeName();
         if constexpr (ValueTraits<V>::hasRefs)
-            d.visitRefs = [member](void* target, RefVisitor& v) { ValueTraits<V>::visitRefs(static_cast<T*>(target)->*member, v); };
+            d.visitRefs = [member](void* target, RefVisitor& v) {
+                ValueTraits<V>::visitRefs(static_cast<T*>(target)->*member, v);
+            };
         d.read = [member](void* target, const JsonValue& json, ReadContext& context) {
             return JsonCodec<V>::read(static_cast<T*>(target)->*member, json, context);
         };
@@ -56,17 +58,22 @@ public:
 
     // A check of the set-up, run once when a scene is loaded.
     TypeBuilder& check(std::function<void(const T&, std::vector<std::string>&)> fn) {
-        checks_->push_back([fn](const Component& c, std::vector<std::string>& faults) { fn(static_cast<const T&>(c), faults); });
+        checks_->push_back(
+            [fn](const Component& c, std::vector<std::string>& faults) { fn(static_cast<const T&>(c), faults); });
         return *this;
     }
 
 private:
     template <class A>
     static constexpr ArgKind argKindOf() {
-        if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-        else if constexpr (std::is_integral_v<A>) return ArgKind::Int;
-        else if constexpr (std::is_floating_point_v<A>) return ArgKind::Float;
-        else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>) return ArgKind::Text;
+        if constexpr (std::is_same_v<A, bool>)
+            return ArgKind::Bool;
+        else if constexpr (std::is_integral_v<A>)
+            return ArgKind::Int;
+        else if constexpr (std::is_floating_point_v<A>)
+            return ArgKind::Float;
+        else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>)
+            return ArgKind::Text;
         else {
             static_assert(std::is_same_v<A, SceneObject*>, "unsupported operation argument");
             return ArgKind::Object;
@@ -74,11 +81,12 @@ private:
     }
     template <class A>
     static A argAs(const ArgValue& v) {
-        if constexpr (std::is_same_v<A, bool>) return std::holds_alternative<bool>(v) ? std::get<bool>(v) : false;
+        if constexpr (std::is_same_v<A, bool>)
+            return std::holds_alternative<bool>(v) ? std::get<bool>(v) : false;
         else if constexpr (std::is_integral_v<A>)
             return std::holds_alternative<std::int32_t>(v) ? static_cast<A>(std::get<std::int32_t>(v)) : A{};
         else if constexpr (std::is_floating_point_v<A>)
-            return std::holds_alternative<float>(v) ? static_cast<A>(std::get<float>(v))
+            return std::holds_alternative<float>(v)          ? static_cast<A>(std::get<float>(v))
                    : std::holds_alternative<std::int32_t>(v) ? static_cast<A>(std::get<std::int32_t>(v))
                                                              : A{};
         else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>)
@@ -87,7 +95,8 @@ private:
             return std::holds_alternative<RawHandle>(v) ? detail::lookupObject(std::get<RawHandle>(v)) : nullptr;
     }
     template <class R, class... A, std::size_t... I>
-    static void callWith(T& target, R (T::*method)(A...), const std::vector<ArgValue>& args, std::index_sequence<I...>) {
+    static void callWith(T& target, R (T::*method)(A...), const std::vector<ArgValue>& args,
+                         std::index_sequence<I...>) {
         static const ArgValue none;
         (target.*method)(argAs<std::decay_t<A>>(I < args.size() ? args[I] : none)...);
     }
@@ -101,7 +110,8 @@ namespace detail {
 template <class T, class = void>
 struct ExecutionOrderOf : std::integral_constant<int, 0> {};
 template <class T>
-struct ExecutionOrderOf<T, std::void_t<decltype(T::kExecutionOrder)>> : std::integral_constant<int, T::kExecutionOrder> {};
+struct ExecutionOrderOf<T, std::void_t<decltype(T::kExecutionOrder)>>
+    : std::integral_constant<int, T::kExecutionOrder> {};
 
 // Which callbacks a type overrides: a member declared by T (or a base between T and
 // Component) has a pointer type other than Component's.
@@ -115,7 +125,8 @@ constexpr std::uint32_t callbacksOf() {
                   !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)> ||
                   !std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>)
         bits |= kCbTrigger;
-    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>) bits |= kCbCollision;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>)
+        bits |= kCbCollision;
     if constexpr (!std::is_same_v<decltype(&T::onApplicationPause), void (Component::*)(bool)>) bits |= kCbPause;
     if constexpr (!std::is_same_v<decltype(&T::onApplicationQuit), void (Component::*)()>) bits |= kCbQuit;
     if constexpr (!std::is_same_v<decltype(&T::onPointerDown), void (Component::*)(const PointerEvent&)> ||

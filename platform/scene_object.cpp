@@ -62,8 +62,12 @@ void SceneObject::updateWorld() const {
 }
 
 namespace {
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(Quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(Quat q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
 }  // namespace
 
 // A NaN or infinite transform value is refused: it would spread to every child and collider.
@@ -124,17 +128,23 @@ void SceneObject::setPositionAndRotation(Vec3 position, Quat rotation) {
 }
 
 void SceneObject::translate(Vec3 delta, Space space) {
-    if (space == Space::Self) setPosition(position() + rotation() * delta);
-    else setPosition(position() + delta);
+    if (space == Space::Self)
+        setPosition(position() + rotation() * delta);
+    else
+        setPosition(position() + delta);
 }
 
 void SceneObject::rotate(Vec3 eulerDegrees, Space space) {
     Quat q = eulerToQuat(eulerDegrees);
-    if (space == Space::Self) setLocalRotation(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
 }
 
-void SceneObject::lookAt(Vec3 worldPoint) { setRotation(lookRotation(worldPoint - position(), rotation())); }
+void SceneObject::lookAt(Vec3 worldPoint) {
+    setRotation(lookRotation(worldPoint - position(), rotation()));
+}
 
 void SceneObject::localToWorldMatrix(float out[16]) const {
     updateWorld();

@@ -20,7 +20,12 @@ bool Scheduler::later(const Timer& a, const Timer& b) {
 
 void Scheduler::addTimer(const Component& owner, double delay, double period, bool repeating,
                          std::function<void()> call) {
-    Timer timer{clock_.time + std::max(0.0, delay), period, nextTimerOrder_++, owner.handle(), repeating, false,
+    Timer timer{clock_.time + std::max(0.0, delay),
+                period,
+                nextTimerOrder_++,
+                owner.handle(),
+                repeating,
+                false,
                 std::move(call)};
     timers_.push_back(std::move(timer));
     std::push_heap(timers_.begin(), timers_.end(), later);
@@ -101,11 +106,20 @@ void Scheduler::resumeFrameWaits() {
         if (task.registeredFrame >= clock_.frame) continue;  // waits last at least until the next frame
         bool ready = false;
         switch (task.wait) {
-            case WaitKind::Seconds: ready = clock_.time >= task.wakeTime; break;
-            case WaitKind::Frame: ready = true; break;
-            case WaitKind::Until: ready = !task.until || task.until(); break;
-            case WaitKind::Load: ready = !task.load || task.load->done; break;
-            default: break;
+            case WaitKind::Seconds:
+                ready = clock_.time >= task.wakeTime;
+                break;
+            case WaitKind::Frame:
+                ready = true;
+                break;
+            case WaitKind::Until:
+                ready = !task.until || task.until();
+                break;
+            case WaitKind::Load:
+                ready = !task.load || task.load->done;
+                break;
+            default:
+                break;
         }
         if (ready) resume(task);
     }
@@ -127,8 +141,7 @@ void Scheduler::resumeFixedStepWaits() {
 void Scheduler::collect() {
     for (auto& task : tasks_)
         if (!task->finished && task->wait != WaitKind::Running && !ownerAlive(*task)) task->finished = true;
-    auto dead = std::stable_partition(tasks_.begin(), tasks_.end(),
-                                      [](const auto& task) { return !task->finished; });
+    auto dead = std::stable_partition(tasks_.begin(), tasks_.end(), [](const auto& task) { return !task->finished; });
     for (auto it = dead; it != tasks_.end(); ++it)
         if ((*it)->coroutine) (*it)->coroutine.destroy();
     tasks_.erase(dead, tasks_.end());
@@ -158,11 +171,17 @@ void Scheduler::registerWait(Sequence::Handle h, WaitKind kind, double seconds, 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
     Scheduler::registerWait(h, WaitKind::Seconds, seconds, nullptr, nullptr);
 }
-void WaitFrame::await_suspend(Sequence::Handle h) const { Scheduler::registerWait(h, WaitKind::Frame, 0, nullptr, nullptr); }
+void WaitFrame::await_suspend(Sequence::Handle h) const {
+    Scheduler::registerWait(h, WaitKind::Frame, 0, nullptr, nullptr);
+}
 void WaitFixedStep::await_suspend(Sequence::Handle h) const {
     Scheduler::registerWait(h, WaitKind::FixedStep, 0, nullptr, nullptr);
 }
-void WaitUntil::await_suspend(Sequence::Handle h) const { Scheduler::registerWait(h, WaitKind::Until, 0, condition, nullptr); }
-void WaitLoad::await_suspend(Sequence::Handle h) const { Scheduler::registerWait(h, WaitKind::Load, 0, nullptr, load); }
+void WaitUntil::await_suspend(Sequence::Handle h) const {
+    Scheduler::registerWait(h, WaitKind::Until, 0, condition, nullptr);
+}
+void WaitLoad::await_suspend(Sequence::Handle h) const {
+    Scheduler::registerWait(h, WaitKind::Load, 0, nullptr, load);
+}
 
 }  // namespace fr

@@ -42,8 +42,8 @@ class Scheduler {
 public:
     // The clocks the scheduler reads; the engine keeps them current.
     struct Clock {
-        double time = 0;                 // game seconds since the start of the run
-        std::uint64_t frame = 0;         // frame counter
+        double time = 0;                   // game seconds since the start of the run
+        std::uint64_t frame = 0;           // frame counter
         std::uint64_t fixedStepPoint = 0;  // grows at every post-physics sequence point
     };
 

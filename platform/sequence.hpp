@@ -81,11 +81,21 @@ struct WaitLoad {
 };
 
 // Wait `seconds` of game time; 0 or less resumes at the next frame.
-inline WaitSeconds waitSeconds(double seconds) { return WaitSeconds{seconds}; }
-inline WaitFrame nextFrame() { return {}; }
-inline WaitFixedStep nextFixedStep() { return {}; }
+inline WaitSeconds waitSeconds(double seconds) {
+    return WaitSeconds{seconds};
+}
+inline WaitFrame nextFrame() {
+    return {};
+}
+inline WaitFixedStep nextFixedStep() {
+    return {};
+}
 // Checked once a frame, in step 5; the first check is at the next frame.
-inline WaitUntil waitUntil(std::function<bool()> condition) { return WaitUntil{std::move(condition)}; }
-inline WaitLoad waitLoad(std::shared_ptr<AsyncLoad> load) { return WaitLoad{std::move(load)}; }
+inline WaitUntil waitUntil(std::function<bool()> condition) {
+    return WaitUntil{std::move(condition)};
+}
+inline WaitLoad waitLoad(std::shared_ptr<AsyncLoad> load) {
+    return WaitLoad{std::move(load)};
+}
 
 }  // namespace fr

@@ -23,15 +23,16 @@ std::size_t utf8SequenceLength(std::string_view s) {
     if (b0 < 0x80) return 1;
     std::size_t length;
     unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) length = 2;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        length = 2;
     else if (b0 >= 0xE0 && b0 <= 0xEF) {
         length = 3;
-        if (b0 == 0xE0) low = 0xA0;       // no overlong forms
-        if (b0 == 0xED) high = 0x9F;      // no surrogates
+        if (b0 == 0xE0) low = 0xA0;   // no overlong forms
+        if (b0 == 0xED) high = 0x9F;  // no surrogates
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         length = 4;
         if (b0 == 0xF0) low = 0x90;
-        if (b0 == 0xF4) high = 0x8F;      // nothing above U+10FFFF
+        if (b0 == 0xF4) high = 0x8F;  // nothing above U+10FFFF
     } else {
         return 0;
     }
@@ -79,13 +80,27 @@ void appendQuoted(std::string& out, std::string_view text) {
             continue;
         }
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     out += "\\u00";
@@ -125,8 +140,7 @@ bool parseFloatToken(std::string_view token, float& value) {
 #else
     float parsed = 0.0f;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != token.data() + token.size() || !std::isfinite(parsed))
-        return false;
+    if (result.ec != std::errc() || result.ptr != token.data() + token.size() || !std::isfinite(parsed)) return false;
     value = parsed;
     return true;
 #endif
@@ -176,10 +190,14 @@ enum class Section { none, ints, floats, texts };
 
 const char* sectionName(Section section) {
     switch (section) {
-        case Section::ints: return "ints";
-        case Section::floats: return "floats";
-        case Section::texts: return "texts";
-        default: return "";
+        case Section::ints:
+            return "ints";
+        case Section::floats:
+            return "floats";
+        case Section::texts:
+            return "texts";
+        default:
+            return "";
     }
 }
 
@@ -200,8 +218,10 @@ public:
             case Section::ints:
                 if (value < INT32_MIN || value > INT32_MAX) return notAnInt();
                 return add(static_cast<std::int32_t>(value));
-            case Section::floats: return add(static_cast<float>(value));
-            default: return wrongValue("a number");
+            case Section::floats:
+                return add(static_cast<float>(value));
+            default:
+                return wrongValue("a number");
         }
     }
     bool number_unsigned(json::number_unsigned_t value) {
@@ -210,29 +230,32 @@ public:
             case Section::ints:
                 if (value > static_cast<json::number_unsigned_t>(INT32_MAX)) return notAnInt();
                 return add(static_cast<std::int32_t>(value));
-            case Section::floats: return add(static_cast<float>(value));
-            default: return wrongValue("a number");
+            case Section::floats:
+                return add(static_cast<float>(value));
+            default:
+                return wrongValue("a number");
         }
     }
     bool number_float(json::number_float_t, const json::string_t& token) {
         if (!atValue()) return false;
         switch (section_) {
-            case Section::ints: return notAnInt();
+            case Section::ints:
+                return notAnInt();
             case Section::floats: {
                 float value = 0.0f;
                 if (parseFloatToken(token, value)) return add(value);
                 skipped_.insert(std::move(key_));  // outside the float range: reads as absent
                 return true;
             }
-            default: return wrongValue("a number");
+            default:
+                return wrongValue("a number");
         }
     }
     bool string(json::string_t& text) {
         if (!atValue()) return false;
         if (section_ != Section::texts) return wrongValue("a text");
         if (text.size() > SettingsLimits::maxTextBytes)
-            return fail("texts " + shown(key_) + " is longer than " + toText(SettingsLimits::maxTextBytes) +
-                        " bytes");
+            return fail("texts " + shown(key_) + " is longer than " + toText(SettingsLimits::maxTextBytes) + " bytes");
         return add(std::move(text));
     }
     bool binary(json::binary_t&) { return wrongValue("binary"); }
@@ -258,10 +281,10 @@ public:
 
     bool key(json::string_t& name) {
         if (depth_ == 1) {
-            Section section = name == "ints" ? Section::ints
+            Section section = name == "ints"     ? Section::ints
                               : name == "floats" ? Section::floats
-                              : name == "texts" ? Section::texts
-                                                  : Section::none;
+                              : name == "texts"  ? Section::texts
+                                                 : Section::none;
             if (section == Section::none)
                 return fail("unknown member " + shown(name) +
                             " at the top level (expected \"ints\", \"floats\" or \"texts\")");

@@ -19,7 +19,9 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend, Log* log)
     }
 }
 
-SettingsStore::~SettingsStore() { persistAndWait(); }
+SettingsStore::~SettingsStore() {
+    persistAndWait();
+}
 
 std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = values_.find(key);
@@ -95,15 +97,19 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
     if (!slot) return;
     const bool valid = isValidUtf8(value);
     if (auto* text = std::get_if<std::string>(slot)) {
-        if (valid) text->assign(value);  // keeps the old capacity
-        else *text = validUtf8(value);
+        if (valid)
+            text->assign(value);  // keeps the old capacity
+        else
+            *text = validUtf8(value);
     } else {
         *slot = valid ? std::string(value) : validUtf8(value);
     }
     markDirty();
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void SettingsStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -156,6 +162,8 @@ bool SettingsStore::persistAndWait() {
     return backend_ ? backend_->waitIdle() : true;
 }
 
-std::string SettingsStore::document() const { return serializeSettings(values_); }
+std::string SettingsStore::document() const {
+    return serializeSettings(values_);
+}
 
 }  // namespace fr

@@ -1,7 +1,6 @@
 #pragma once
 // The social SDK: initialised with no callbacks at the start of each level.
 
-
 namespace fr {
 
 class Log;

@@ -35,8 +35,10 @@ std::string formatText(std::string_view pattern, const std::string* args, int co
                 int index = 0;
                 bool digits = true;
                 for (std::size_t k = i + 1; k < close; ++k) {
-                    if (pattern[k] < '0' || pattern[k] > '9') digits = false;
-                    else index = index * 10 + (pattern[k] - '0');
+                    if (pattern[k] < '0' || pattern[k] > '9')
+                        digits = false;
+                    else
+                        index = index * 10 + (pattern[k] - '0');
                 }
                 if (digits && index < count) {
                     out += args[index];

@@ -11,16 +11,32 @@ namespace fr {
 
 // Decimal text of an integer ("-12").
 std::string toText(std::int64_t value);
-inline std::string toText(int value) { return toText(static_cast<std::int64_t>(value)); }
-inline std::string toText(unsigned value) { return toText(static_cast<std::int64_t>(value)); }
-inline std::string toText(long unsigned value) { return toText(static_cast<std::int64_t>(value)); }
+inline std::string toText(int value) {
+    return toText(static_cast<std::int64_t>(value));
+}
+inline std::string toText(unsigned value) {
+    return toText(static_cast<std::int64_t>(value));
+}
+inline std::string toText(long unsigned value) {
+    return toText(static_cast<std::int64_t>(value));
+}
 // Shortest text that reads back as the same float ("0.1", "1e+20", "nan", "inf").
 std::string toText(float value);
-inline std::string toText(double value) { return toText(static_cast<float>(value)); }
-inline std::string toText(bool value) { return value ? "True" : "False"; }
-inline std::string toText(std::string_view value) { return std::string(value); }
-inline std::string toText(const std::string& value) { return value; }
-inline std::string toText(const char* value) { return value ? value : ""; }
+inline std::string toText(double value) {
+    return toText(static_cast<float>(value));
+}
+inline std::string toText(bool value) {
+    return value ? "True" : "False";
+}
+inline std::string toText(std::string_view value) {
+    return std::string(value);
+}
+inline std::string toText(const std::string& value) {
+    return value;
+}
+inline std::string toText(const char* value) {
+    return value ? value : "";
+}
 
 // Replaces {0}, {1}, ... by the texts of the arguments; other braces are kept as they are.
 std::string formatText(std::string_view pattern, const std::string* args, int count);

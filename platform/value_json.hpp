@@ -48,7 +48,8 @@ struct JsonCodec<std::int32_t> {
     static bool read(std::int32_t& out, const JsonValue& j, ReadContext& c) {
         if (j.is_number_integer()) {
             auto v = j.get<std::int64_t>();
-            if (j.is_number_unsigned() && j.get<std::uint64_t>() > 2147483647u) v = std::numeric_limits<std::int64_t>::max();
+            if (j.is_number_unsigned() && j.get<std::uint64_t>() > 2147483647u)
+                v = std::numeric_limits<std::int64_t>::max();
             if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
                 out = static_cast<std::int32_t>(v);
                 return true;
@@ -77,7 +78,9 @@ struct JsonCodec<float> {
         out = f;
         return true;
     }
-    static JsonValue write(const float& v) { return std::isfinite(v) ? JsonValue(static_cast<double>(v)) : JsonValue(); }
+    static JsonValue write(const float& v) {
+        return std::isfinite(v) ? JsonValue(static_cast<double>(v)) : JsonValue();
+    }
 };
 
 template <>
@@ -223,7 +226,9 @@ struct JsonCodec<T, std::enable_if_t<HasDescribe<T>::value && !std::is_enum_v<T>
 
 JsonValue writeReference(RawHandle handle, bool component);
 
-inline JsonValue JsonCodec<ObjectRef>::write(const ObjectRef& v) { return writeReference(v.raw(), false); }
+inline JsonValue JsonCodec<ObjectRef>::write(const ObjectRef& v) {
+    return writeReference(v.raw(), false);
+}
 template <class T>
 JsonValue JsonCodec<Handle<T>, std::enable_if_t<!std::is_same_v<T, SceneObject>>>::write(const Handle<T>& v) {
     return writeReference(v.raw(), true);

@@ -26,8 +26,10 @@ struct JsonCodec<std::map<std::string, V, Less>> {
         for (auto it = j.begin(); it != j.end(); ++it) {
             c.pushPath(it.key());
             V value{};
-            if (JsonCodec<V>::read(value, it.value(), c)) items[it.key()] = value;
-            else ok = false;
+            if (JsonCodec<V>::read(value, it.value(), c))
+                items[it.key()] = value;
+            else
+                ok = false;
             c.popPath();
         }
         if (ok) out = std::move(items);

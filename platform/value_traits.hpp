@@ -19,7 +19,22 @@ namespace fr {
 using JsonValue = nlohmann::json;
 class ReadContext;  // scene-file loading: reference resolution and fault reports
 
-enum class ValueKind : std::uint8_t { Bool, Int, Float, Text, Vector2, Vector3, Colour, Enum, Object, Component, List, Record, Hook, Other };
+enum class ValueKind : std::uint8_t {
+    Bool,
+    Int,
+    Float,
+    Text,
+    Vector2,
+    Vector3,
+    Colour,
+    Enum,
+    Object,
+    Component,
+    List,
+    Record,
+    Hook,
+    Other
+};
 
 // Visits every reference inside a value; a visitor may rewrite it (template copies).
 class RefVisitor {
@@ -136,7 +151,8 @@ struct ValueTraits<std::vector<T>, std::enable_if_t<!HasBindHooks<T>::value>> : 
 template <class T>
 struct ValueTraits<std::vector<T>, std::enable_if_t<HasBindHooks<T>::value>> : ListTraits<T> {
     static void bindHooks(std::vector<T>& value, Component& owner, const std::string& field, int) {
-        for (std::size_t i = 0; i < value.size(); ++i) ValueTraits<T>::bindHooks(value[i], owner, field, static_cast<int>(i));
+        for (std::size_t i = 0; i < value.size(); ++i)
+            ValueTraits<T>::bindHooks(value[i], owner, field, static_cast<int>(i));
     }
 };
 

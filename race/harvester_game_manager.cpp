@@ -23,7 +23,9 @@ void HarvestToLoad::describe(TypeBuilder<HarvestToLoad>& t) {
         .field("posRnd", &HarvestToLoad::posRnd);
 }
 
-std::string Harvester_GameManager::ToKMB(float num, bool /*isMoneyFormat*/) { return moneyText(num); }
+std::string Harvester_GameManager::ToKMB(float num, bool /*isMoneyFormat*/) {
+    return moneyText(num);
+}
 
 void Harvester_GameManager::awake() {
     Instance.set(this);
@@ -37,13 +39,15 @@ void Harvester_GameManager::start() {
 }
 
 SceneObject* Harvester_GameManager::model(std::int64_t index) const {
-    return index >= 0 && index < count(harvesterMovementsPrefabs) ? harvesterMovementsPrefabs[static_cast<std::size_t>(index)].get()
-                                                                  : nullptr;
+    return index >= 0 && index < count(harvesterMovementsPrefabs)
+               ? harvesterMovementsPrefabs[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 // "indexNewHarvest" within the models (a hand-edited store may hold any number).
 std::int32_t Harvester_GameManager::storedUnlockedIndex() const {
-    const std::int32_t last = static_cast<std::int32_t>(std::max<std::int64_t>(count(harvesterMovementsPrefabs) - 1, 0));
+    const std::int32_t last =
+        static_cast<std::int32_t>(std::max<std::int64_t>(count(harvesterMovementsPrefabs) - 1, 0));
     return clampLowerFirst(keys::read(engine().settings(), keys::indexNewHarvest), 0, last);
 }
 
@@ -69,7 +73,8 @@ void Harvester_GameManager::SetHarvest() {
     harvesterMovement = harvester;
     if (!harvester) return;
 
-    speedStep = std::min(speedStep, static_cast<std::int32_t>(std::max<std::int64_t>(count(harvester->speedUps) - 1, 0)));
+    speedStep =
+        std::min(speedStep, static_cast<std::int32_t>(std::max<std::int64_t>(count(harvester->speedUps) - 1, 0)));
     if (previous.x * previous.x + previous.y * previous.y + previous.z * previous.z >= 1e-10f)
         harvester->object().setPosition(previous);
     if (HarvestNew* grid = createCulture.get()) {
@@ -142,7 +147,8 @@ void Harvester_GameManager::LoadHarvest() {
 
     // Stored values are read within what the game itself writes.
     harvestToLoad.harvestID = keys::read(store, keys::harvestID, unlocked ? unlocked->name() : std::string());
-    harvestToLoad.platformIndex = clampLowerFirst(keys::read(store, keys::harvestPlatformIndex), 0, std::max(platforms - 1, 0));
+    harvestToLoad.platformIndex =
+        clampLowerFirst(keys::read(store, keys::harvestPlatformIndex), 0, std::max(platforms - 1, 0));
     harvestToLoad.loadersCount = std::min(keys::read(store, keys::harvestLoadersCount), platforms + 1);
     harvestToLoad.posRnd = keys::read(store, keys::harvestPosRnd, raceCarsEnemiesCounter);
     if (harvestToLoad.posRnd < 1) harvestToLoad.posRnd = 100;
@@ -151,14 +157,16 @@ void Harvester_GameManager::LoadHarvest() {
     if (harvester) {
         harvester->myPositionRace = harvestToLoad.posRnd;
         if (AIManager* rivals = AIManager::Instance.get()) rivals->currentPosition = harvestToLoad.posRnd;
-        if (Slider* slider = fillMap.get()) slider->setValue(static_cast<float>(raceCarsEnemiesCounter - harvestToLoad.posRnd));
+        if (Slider* slider = fillMap.get())
+            slider->setValue(static_cast<float>(raceCarsEnemiesCounter - harvestToLoad.posRnd));
         harvester->SetPositionRND();
     }
 
     Loader* loaderModel = nullptr;
     if (harvester)
         if (SceneObject* prefab = harvester->LoaderPrefab.get()) loaderModel = prefab->getComponent<Loader>();
-    const std::int32_t topLevel = loaderModel ? static_cast<std::int32_t>(std::max<std::int64_t>(count(loaderModel->loadersPrefabs) - 1, 0)) : 0;
+    const std::int32_t topLevel =
+        loaderModel ? static_cast<std::int32_t>(std::max<std::int64_t>(count(loaderModel->loadersPrefabs) - 1, 0)) : 0;
 
     loadersLevels.clear();
     if (harvestToLoad.loadersCount <= 1) harvestToLoad.loadersCount = 2;
@@ -286,11 +294,17 @@ void Harvester_GameManager::onApplicationPause(bool paused) {
     if (paused) SaveHarvest();
 }
 
-void Harvester_GameManager::onApplicationQuit() { SaveHarvest(); }
+void Harvester_GameManager::onApplicationQuit() {
+    SaveHarvest();
+}
 
-void Harvester_GameManager::WinScreen() { winScreen.fire(); }
+void Harvester_GameManager::WinScreen() {
+    winScreen.fire();
+}
 
-void Harvester_GameManager::LoseScreen() { loseScreen.fire(); }
+void Harvester_GameManager::LoseScreen() {
+    loseScreen.fire();
+}
 
 void Harvester_GameManager::BuyMoreSpeed() {
     if (HarvesterMovement* harvester = harvesterMovement.get()) harvester->BuySpeed();
@@ -389,7 +403,8 @@ void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
             const SceneObject* m = d.harvesterMovementsPrefabs[i].get();
             const HarvesterMovement* h = m ? m->getComponent<HarvesterMovement>() : nullptr;
             if (!h) {
-                faults.push_back(format("harvesterMovementsPrefabs[{0}] is not a harvester model", static_cast<int>(i)));
+                faults.push_back(
+                    format("harvesterMovementsPrefabs[{0}] is not a harvester model", static_cast<int>(i)));
                 continue;
             }
             // The stored platform index carries over to a new model unchanged.
@@ -404,7 +419,8 @@ void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
                                         static_cast<int>(loader->loadersPrefabs.size()), d.maxLevel, d.maxLevel + 1));
         }
         if (d.raceCarsEnemiesCounter < 1) faults.push_back("raceCarsEnemiesCounter must be at least 1");
-        if (d.raceCarsEnemiesCounter > 100) faults.push_back("raceCarsEnemiesCounter must be at most 100 (100 is the stored mark for no race begun)");
+        if (d.raceCarsEnemiesCounter > 100)
+            faults.push_back("raceCarsEnemiesCounter must be at most 100 (100 is the stored mark for no race begun)");
         if (!(d.timeGainProfitPassive > 0)) faults.push_back("timeGainProfitPassive must be above 0 seconds");
         if (d.maxLevel < 1) faults.push_back("maxLevel must be at least 1");
     });

@@ -14,10 +14,12 @@ void Harvester_GameManager::PlayFeedback_GoldenGain() {
     gain->reset();
     gain->play();
     if (!harvester->labelGoldenGain)
-        if (const SceneObject* holder = gain->object().find("label")) harvester->labelGoldenGain = holder->getComponent<Label>();
+        if (const SceneObject* holder = gain->object().find("label"))
+            harvester->labelGoldenGain = holder->getComponent<Label>();
     // A display only: the Golden paid reads the stored income instead.
     if (Label* label = harvester->labelGoldenGain.get())
-        label->setText(format("${0}", saturate32(mul64(earnedGolden, static_cast<std::int64_t>(harvester->currentIncome) + 1))));
+        label->setText(
+            format("${0}", saturate32(mul64(earnedGolden, static_cast<std::int64_t>(harvester->currentIncome) + 1))));
 }
 
 }  // namespace fr

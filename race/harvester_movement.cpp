@@ -9,8 +9,8 @@
 #include "core/stored_keys.hpp"
 #include "core/touch_manager.hpp"
 #include "fields/harvest_new.hpp"
-#include "platform/physics/components/collider.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
+#include "platform/physics/components/collider.hpp"
 #include "platform/reflect_impl.hpp"
 #include "platform/text.hpp"
 #include "race/harvester_game_manager.hpp"
@@ -30,15 +30,21 @@ SceneObject* entry(const std::vector<ObjectRef>& list, std::int64_t index) {
     return index >= 0 && index < count(list) ? list[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-std::string positionText(std::int32_t position) { return format("{0}th", position); }
+std::string positionText(std::int32_t position) {
+    return format("{0}th", position);
+}
 
 }  // namespace
 
 void Platforms::describe(TypeBuilder<Platforms>& t) {
-    t.field("platform", &Platforms::platform).field("rotativePos", &Platforms::rotativePos).field("moneyRise", &Platforms::moneyRise);
+    t.field("platform", &Platforms::platform)
+        .field("rotativePos", &Platforms::rotativePos)
+        .field("moneyRise", &Platforms::moneyRise);
 }
 
-void SpeedUp::describe(TypeBuilder<SpeedUp>& t) { t.field("speed", &SpeedUp::speed); }
+void SpeedUp::describe(TypeBuilder<SpeedUp>& t) {
+    t.field("speed", &SpeedUp::speed);
+}
 
 void HarvesterMovement::awake() {
     // The level routing: the stored progress may ask for another level scene.
@@ -149,7 +155,9 @@ float HarvesterMovement::estimateInKM(std::int32_t lastAmount, float curSpeed, f
     return static_cast<float>(lastAmount) * 1000.0f * ((curSpeed + minSpeed) / maxSpeed + 1);
 }
 
-std::string HarvesterMovement::estimateText(float estimate) { return moneyText(truncFloat(estimate)) + "/Km"; }
+std::string HarvesterMovement::estimateText(float estimate) {
+    return moneyText(truncFloat(estimate)) + "/Km";
+}
 
 void HarvesterMovement::harvestPaymentStep(float step) {
     if (time < harvestInterval(curSpeed, minSpeed, maxSpeed)) {
@@ -177,7 +185,8 @@ Sequence HarvesterMovement::PlayFeedbacks() {
     for (;;) {
         if (platformIndex >= 0 && platformIndex < count(platforms)) {
             // A copy: the list may change while an effect plays.
-            const std::vector<Handle<FeedbackPlayer>> rises = platforms[static_cast<std::size_t>(platformIndex)].moneyRise;
+            const std::vector<Handle<FeedbackPlayer>> rises =
+                platforms[static_cast<std::size_t>(platformIndex)].moneyRise;
             if (isHarvesting) {
                 Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
                 const HarvesterMovement* driven = driver ? driver->harvesterMovement.get() : this;
@@ -191,7 +200,8 @@ Sequence HarvesterMovement::PlayFeedbacks() {
                     rise->play();
                     if (SceneObject* holder = rise->object().find("label"))
                         if (Label* label = holder->getComponent<Label>())
-                            label->setText("$" + std::to_string(riseLabelFigure(earned, driven->currentIncome, loader->level)));
+                            label->setText(
+                                "$" + std::to_string(riseLabelFigure(earned, driven->currentIncome, loader->level)));
                 }
             } else {
                 for (const Handle<FeedbackPlayer>& rise : rises)
@@ -222,7 +232,8 @@ void HarvesterMovement::onTriggerEnter(Collider& other) {
             if (Harvester_GameManager* driver = Harvester_GameManager::Instance.get()) driver->ResetPositions();
         } else if (HarvestNew* grid = createCulture.get()) {
             // Not leading: the field goes on one block further.
-            if (SceneObject* pivot = grid->culturePivot.get()) pivot->setPosition(pivot->position() + Vec3(0, 0, grid->blockLength()));
+            if (SceneObject* pivot = grid->culturePivot.get())
+                pivot->setPosition(pivot->position() + Vec3(0, 0, grid->blockLength()));
         }
         for (const Handle<Loader>& l : loaders)
             if (Loader* loader = l.get())
@@ -247,9 +258,13 @@ void HarvesterMovement::SetPositionRND() {
     if (Label* label = labelPositionTractor.get()) label->setText(positionText(myPositionRace));
 }
 
-float HarvesterMovement::rivalSpeedAfterPurchase(float speed) { return speed - 2 > 2 ? speed - 0.5f : 2.0f; }
+float HarvesterMovement::rivalSpeedAfterPurchase(float speed) {
+    return speed - 2 > 2 ? speed - 0.5f : 2.0f;
+}
 
-float HarvesterMovement::cropAnimationSpeed(float speed) { return speed < 2 ? 1.5f : speed - 0.5f; }
+float HarvesterMovement::cropAnimationSpeed(float speed) {
+    return speed < 2 ? 1.5f : speed - 0.5f;
+}
 
 void HarvesterMovement::IncreaseSpeed(float newSpeed) {
     if (speedUpIndex >= count(speedUps)) return;
@@ -361,8 +376,8 @@ void HarvesterMovement::appendNewLoader(SceneObject& reel) {
     const std::int64_t n = count(loaders);
     const Loader* last = n > 0 ? loaders.back().get() : nullptr;
     Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
-    const std::int32_t level = newLoaderLevel(n, count(platforms), last ? last->level : 0,
-                                              [driver] { return driver && driver->CanMerge(); });
+    const std::int32_t level =
+        newLoaderLevel(n, count(platforms), last ? last->level : 0, [driver] { return driver && driver->CanMerge(); });
     loader->level = level - 1;
     loader->SetLevel();
     loaders.push_back(loader);
@@ -394,7 +409,9 @@ Sequence HarvesterMovement::CheckCurrentEndPosLap() {
     }
 }
 
-void HarvesterMovement::startCheckCurrentEndPosLap() { startSequence(CheckCurrentEndPosLap()); }
+void HarvesterMovement::startCheckCurrentEndPosLap() {
+    startSequence(CheckCurrentEndPosLap());
+}
 
 void HarvesterMovement::describe(TypeBuilder<HarvesterMovement>& t) {
     t.field("myPositionRace", &HarvesterMovement::myPositionRace)
@@ -438,10 +455,12 @@ void HarvesterMovement::describe(TypeBuilder<HarvesterMovement>& t) {
         .op("SetCultureHarvestAnim", &HarvesterMovement::SetCultureHarvestAnim);
     t.op("CheckCurrentEndPosLap", &HarvesterMovement::startCheckCurrentEndPosLap);
     t.check([](const HarvesterMovement& h, std::vector<std::string>& faults) {
-        if (h.platforms.size() < 2) faults.push_back("a harvester needs at least two platforms (a fresh start uses platform 1)");
+        if (h.platforms.size() < 2)
+            faults.push_back("a harvester needs at least two platforms (a fresh start uses platform 1)");
         for (std::size_t i = 0; i < h.platforms.size(); ++i)
             if (!h.platforms[i].platform || !h.platforms[i].rotativePos)
-                faults.push_back(format("platforms[{0}] needs its platform and rotativePos nodes", static_cast<int>(i)));
+                faults.push_back(
+                    format("platforms[{0}] needs its platform and rotativePos nodes", static_cast<int>(i)));
         if (h.speedUps.empty()) faults.push_back("a harvester needs at least one speed step");
         if (!(h.maxSpeed > 0)) faults.push_back("maxSpeed must be above 0");
         const std::int64_t trailsNeeded = h.platforms.empty() ? 0 : 4 + (count(h.platforms) - 1) / 2 + 1;

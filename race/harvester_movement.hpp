@@ -71,8 +71,8 @@ public:
     std::vector<Handle<Animator>> cultureHarvester;
     std::vector<ObjectRef> cultureHarvesterRootCulture;  // one per level scene
     bool playingCultureAnimator = false;
-    std::vector<ObjectRef> particles;       // one per level scene
-    std::vector<Color> colorsFillplane;     // one per level scene
+    std::vector<ObjectRef> particles;    // one per level scene
+    std::vector<Color> colorsFillplane;  // one per level scene
     std::vector<SpeedUp> speedUps;
     std::int32_t platformIndex = 0;
     std::int32_t speedUpIndex = 0;
@@ -81,7 +81,7 @@ public:
     std::int32_t maxIncome = 15;
     bool Finish = false;
     ObjectRef posEnd;
-    float distance = 0;  // to posEnd, world units
+    float distance = 0;                   // to posEnd, world units
     std::vector<Handle<Loader>> loaders;  // the train, index 0 at the anchor
     bool isHarvesting = false;
     float estimatedGainInKM = 0;
@@ -130,7 +130,8 @@ public:
     // loader's when n > P − 3, no triple can merge and n ≥ 4; else 0. Asks `canMerge` only
     // when n > P − 3.
     template <class CanMerge>
-    static std::int32_t newLoaderLevel(std::int64_t n, std::int64_t platformCount, std::int32_t lastLevel, CanMerge canMerge) {
+    static std::int32_t newLoaderLevel(std::int64_t n, std::int64_t platformCount, std::int32_t lastLevel,
+                                       CanMerge canMerge) {
         if (n > platformCount - 3 && !canMerge() && n >= 4) return lastLevel;
         return 0;
     }

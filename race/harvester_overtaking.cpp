@@ -25,7 +25,8 @@ void HarvesterMovement::OvertakeRival(AIMovement& rival) {
         if (TouchManager* wallet = driver->touch.get()) wallet->AddGolden(golden);
 
     if (Slider* slider = fillMap.get(); slider && driver)
-        slider->setValue(static_cast<float>(saturate32(static_cast<std::int64_t>(driver->raceCarsEnemiesCounter) - myPositionRace)));
+        slider->setValue(
+            static_cast<float>(saturate32(static_cast<std::int64_t>(driver->raceCarsEnemiesCounter) - myPositionRace)));
     SetPositionRND();
     if (FeedbackPlayer* f = labelPositionTractorFeedBack.get()) f->play();
     if (driver) driver->PlayFeedback_GoldenGain();

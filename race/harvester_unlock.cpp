@@ -48,12 +48,14 @@ void Harvester_GameManager::BuyNewHarvest() {
     increaseValue *= 0.5f;
 
     // In 64 bits: a stored "Income" near the int maximum is held at the maximum, not wrapped.
-    const std::int64_t income = static_cast<std::int64_t>(keys::read(store, keys::Income)) + 3 * static_cast<std::int64_t>(indexNewHarvest) + 3;
+    const std::int64_t income =
+        static_cast<std::int64_t>(keys::read(store, keys::Income)) + 3 * static_cast<std::int64_t>(indexNewHarvest) + 3;
     if (income >= std::numeric_limits<std::int32_t>::max()) {
         if (Shop* shop = Shop::Instance.get()) shop->IncomeReachedMaximum();
     } else {
         keys::write(store, keys::Income, static_cast<std::int32_t>(income));
-        if (HarvesterMovement* harvester = harvesterMovement.get()) harvester->currentIncome = static_cast<std::int32_t>(income);
+        if (HarvesterMovement* harvester = harvesterMovement.get())
+            harvester->currentIncome = static_cast<std::int32_t>(income);
     }
     // The guided tutorial moves on here (SetAction) when the scene has one.
     engine().analytics().progressionEvent(ProgressionStatus::Complete, "Buyed New Harvest");

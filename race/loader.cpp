@@ -14,7 +14,8 @@ void Loader::start() {
 }
 
 std::int32_t Loader::cropPayment(std::int32_t earnedMoney, std::int32_t income, std::int32_t level) {
-    return saturate32(mul64(mul64(earnedMoney, static_cast<std::int64_t>(income) + 1), static_cast<std::int64_t>(level) + 1));
+    return saturate32(
+        mul64(mul64(earnedMoney, static_cast<std::int64_t>(income) + 1), static_cast<std::int64_t>(level) + 1));
 }
 
 void Loader::onTriggerEnter(Collider& other) {

@@ -1,10 +1,10 @@
 #include "race/race_components.hpp"
 
+#include "platform/reflect_impl.hpp"
 #include "race/finish_line.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 #include "race/loader.hpp"
-#include "platform/reflect_impl.hpp"
 
 namespace fr {
 

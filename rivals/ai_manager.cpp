@@ -23,7 +23,9 @@ void AIManager::awake() {
     keys::write(engine().settings(), keys::maxPositionToSlider, currentPosition);
 }
 
-void AIManager::start() { startSequence(CheckAI()); }
+void AIManager::start() {
+    startSequence(CheckAI());
+}
 
 void AIManager::fixedUpdate() {
     const HarvesterMovement* player = playerHarvester();

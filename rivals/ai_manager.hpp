@@ -22,8 +22,8 @@ public:
     // The last coordinator to wake wins.
     static inline SceneInstance<AIManager> Instance;
 
-    std::int32_t currentPosition = 999;  // the next rival takes one less
-    float harvestsSpeed = 2;             // rivals drive at this − 0.5
+    std::int32_t currentPosition = 999;           // the next rival takes one less
+    float harvestsSpeed = 2;                      // rivals drive at this − 0.5
     std::vector<Handle<AIMovement>> aIMovements;  // the pool, in the order of use
     float forwardOffset = 20;
     float forwardView = 35;

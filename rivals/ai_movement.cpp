@@ -136,7 +136,8 @@ void AIMovement::MergeLoaders(std::vector<Handle<Loader_IA>> pair) {
 
 std::int32_t AIMovement::RandomLoadersCount() {
     // No platform to draw from: the index stays (the set-up check asks for one).
-    if (!platforms.empty()) platformIndex = engine().random().rangeInclusive(0, static_cast<std::int32_t>(platforms.size()) - 1);
+    if (!platforms.empty())
+        platformIndex = engine().random().rangeInclusive(0, static_cast<std::int32_t>(platforms.size()) - 1);
     for (const Handle<Loader_IA>& old : loaders)
         if (Loader_IA* loader = old.get()) engine().destroy(&loader->object());
     loaders.clear();
@@ -208,11 +209,13 @@ void AIMovement::describe(TypeBuilder<AIMovement>& t) {
         if (r.platforms.empty()) faults.push_back("a rival needs at least one platform");
         for (std::size_t i = 0; i < r.platforms.size(); ++i)
             if (!r.platforms[i].platform || !r.platforms[i].rotativePos)
-                faults.push_back(format("platforms[{0}] needs its platform and rotativePos nodes", static_cast<int>(i)));
+                faults.push_back(
+                    format("platforms[{0}] needs its platform and rotativePos nodes", static_cast<int>(i)));
         if (!r.rotatives) faults.push_back("a rival needs its reel (rotatives), the parent of its loaders");
         const SceneObject* prefab = r.LoaderPrefab.get();
         const Loader_IA* loader = prefab ? prefab->getComponent<Loader_IA>() : nullptr;
-        if (!loader) faults.push_back("LoaderPrefab must name a rival loader template (an object with a Loader_IA)");
+        if (!loader)
+            faults.push_back("LoaderPrefab must name a rival loader template (an object with a Loader_IA)");
         else if (count(loader->loadersPrefabs) < Loader_IA::kLevelModels)
             faults.push_back(format("the rival loader has {0} level models; levels 0 to 10 need {1}",
                                     static_cast<int>(loader->loadersPrefabs.size()), Loader_IA::kLevelModels));

@@ -45,7 +45,9 @@ void Loader_IA::describe(TypeBuilder<Loader_IA>& t) {
         .field("feedbackStart", &Loader_IA::feedbackStart)
         .field("feedbackBuyLoaders", &Loader_IA::feedbackBuyLoaders)
         .field("feedbackHarvest", &Loader_IA::feedbackHarvest);
-    t.op("SetLevel", &Loader_IA::SetLevel).op("buyedLoader", &Loader_IA::buyedLoader).op("PlayFeedbacks", &Loader_IA::PlayFeedbacks);
+    t.op("SetLevel", &Loader_IA::SetLevel)
+        .op("buyedLoader", &Loader_IA::buyedLoader)
+        .op("PlayFeedbacks", &Loader_IA::PlayFeedbacks);
     t.check([](const Loader_IA& l, std::vector<std::string>& faults) {
         if (count(l.loadersPrefabs) < kLevelModels)
             faults.push_back(format("a rival loader needs {0} level models (levels 0 to 10), found {1}", kLevelModels,

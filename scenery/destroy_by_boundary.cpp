@@ -27,7 +27,8 @@ void DestroyByBoundary::describe(TypeBuilder<DestroyByBoundary>& t) {
             const std::string& tag = object->tag();
             if (tag != "Paralax" && tag != "ParalaxProps") continue;
             if (!object->getComponent<Paralax>())
-                faults.push_back(object->path() + " is tagged \"" + tag + "\" but has no Paralax: it would never be recycled");
+                faults.push_back(object->path() + " is tagged \"" + tag +
+                                 "\" but has no Paralax: it would never be recycled");
         }
     });
 }

@@ -8,7 +8,9 @@ void FollowMe::fixedUpdate() {
     if (SceneObject* t = target.get()) object().setPosition(t->position() + offset);
 }
 
-void FollowMe::describe(TypeBuilder<FollowMe>& t) { t.field("target", &FollowMe::target).field("offset", &FollowMe::offset); }
+void FollowMe::describe(TypeBuilder<FollowMe>& t) {
+    t.field("target", &FollowMe::target).field("offset", &FollowMe::offset);
+}
 
 FR_DEFINE_COMPONENT(FollowMe)
 

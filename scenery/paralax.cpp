@@ -11,7 +11,9 @@ void Paralax::start() {
     ReorganizeProps(false);
 }
 
-void Paralax::SetPos() { object().setLocalPosition(object().localPosition() + moveAxisPos * realocateDistancePos); }
+void Paralax::SetPos() {
+    object().setLocalPosition(object().localPosition() + moveAxisPos * realocateDistancePos);
+}
 
 void Paralax::generateProp() {
     Random& random = engine().random();

@@ -15,19 +15,19 @@ namespace fr {
 class Paralax : public Behaviour {
     FR_COMPONENT(Paralax)
 public:
-    float realocateDistancePos = 255;     // world units (times the parent's scale)
-    Vec3 moveAxisPos{0, 0, 1};            // parent space
+    float realocateDistancePos = 255;  // world units (times the parent's scale)
+    Vec3 moveAxisPos{0, 0, 1};         // parent space
     bool isPropsGenerator = false;
-    std::int32_t maxInstance = 6;         // props shown over the tile's whole life
+    std::int32_t maxInstance = 6;  // props shown over the tile's whole life
     float realocateDistanceProps = 255;
-    Vec3 moveAxisProps{0, 0, 1};          // parent space
+    Vec3 moveAxisProps{0, 0, 1};                     // parent space
     std::vector<Handle<SphereCollider>> props;       // one per prop template; radius = footprint
     std::vector<Handle<SphereCollider>> myPropsObj;  // the props made, in creation order
-    ObjectRef parentObjects;              // parent of the props; none: the top level
-    std::int32_t propsLayer = 0;          // layer mask: bit i = layer i is occupied ground
+    ObjectRef parentObjects;                         // parent of the props; none: the top level
+    std::int32_t propsLayer = 0;                     // layer mask: bit i = layer i is occupied ground
     float fieldsizeX = 15;
     float fieldsizeZ = 15;
-    std::int32_t counter = 0;             // props shown so far; never reset
+    std::int32_t counter = 0;  // props shown so far; never reset
 
     void start() override;
     // Local position += moveAxisPos × realocateDistancePos.

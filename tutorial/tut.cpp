@@ -23,7 +23,9 @@ void Tut::start() {
     startSequence(TutRunning());
 }
 
-void Tut::TutRunningCall() { startSequence(TutRunning()); }
+void Tut::TutRunningCall() {
+    startSequence(TutRunning());
+}
 
 Sequence Tut::TutRunning() {
     SettingsStore& store = engine().settings();

@@ -5,6 +5,8 @@
 
 namespace fr {
 
-void registerTutorialComponents(TypeRegistry& registry) { registry.add<Tut>(); }
+void registerTutorialComponents(TypeRegistry& registry) {
+    registry.add<Tut>();
+}
 
 }  // namespace fr

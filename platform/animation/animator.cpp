@@ -5,7 +5,9 @@
 
 namespace fr {
 
-void Animator::note(std::string line) { record_.push_back(std::move(line)); }
+void Animator::note(std::string line) {
+    record_.push_back(std::move(line));
+}
 
 void Animator::setTrigger(const std::string& name) {
     triggers_.insert(name);
@@ -17,7 +19,9 @@ void Animator::resetTrigger(const std::string& name) {
     note("reset " + name);
 }
 
-bool Animator::consumeTrigger(const std::string& name) { return triggers_.erase(name) != 0; }
+bool Animator::consumeTrigger(const std::string& name) {
+    return triggers_.erase(name) != 0;
+}
 
 void Animator::setBool(const std::string& name, bool value) {
     bools_[name] = value;
@@ -56,7 +60,8 @@ void Animator::setSpeed(float value) {
 
 void Animator::setLayerWeight(std::int32_t layer, float weight) {
     if (layer < 0 || layer > 31) return;
-    if (static_cast<std::size_t>(layer) >= layerWeights.size()) layerWeights.resize(static_cast<std::size_t>(layer) + 1, 0.0f);
+    if (static_cast<std::size_t>(layer) >= layerWeights.size())
+        layerWeights.resize(static_cast<std::size_t>(layer) + 1, 0.0f);
     layerWeights[static_cast<std::size_t>(layer)] = clampLowerFirst(weight, 0.0f, 1.0f);
     note("layer " + toText(layer) + " " + toText(layerWeights[static_cast<std::size_t>(layer)]));
 }

@@ -1,13 +1,13 @@
 #include "platform/desktop/file_settings.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/log.hpp"
 #include "platform/text.hpp"
@@ -15,7 +15,9 @@
 namespace fr {
 namespace {
 
-std::string errorText(int error) { return std::strerror(error); }
+std::string errorText(int error) {
+    return std::strerror(error);
+}
 
 std::string joinPath(const std::string& folder, const char* name) {
     if (folder.empty()) return name;
@@ -98,9 +100,13 @@ int SettingsFiles::write(int fd, const char* data, std::size_t size) {
     return 0;
 }
 
-int SettingsFiles::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+int SettingsFiles::sync(int fd) {
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
 
-int SettingsFiles::close(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+int SettingsFiles::close(int fd) {
+    return ::close(fd) == 0 ? 0 : errno;
+}
 
 int SettingsFiles::rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
@@ -128,7 +134,9 @@ int SettingsFiles::syncFolder(const std::string& folder) {
     return result;
 }
 
-int SettingsFiles::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+int SettingsFiles::remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
 
 bool makeFolders(const std::string& path, std::string* fault) {
     if (path.empty()) {
@@ -155,8 +163,10 @@ std::string defaultDataDir(Log* log) {
     std::string folder;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    if (xdg && xdg[0] == '/') folder = std::string(xdg) + "/fieldrace";
-    else if (home && home[0] == '/') folder = std::string(home) + "/.local/share/fieldrace";
+    if (xdg && xdg[0] == '/')
+        folder = std::string(xdg) + "/fieldrace";
+    else if (home && home[0] == '/')
+        folder = std::string(home) + "/.local/share/fieldrace";
     std::string fault = "neither XDG_DATA_HOME nor HOME is set";
     if (!folder.empty() && makeFolders(folder, &fault)) return folder;
     if (log) log->write("settings: no data folder (" + fault + "); settings are kept for this run only");
@@ -184,8 +194,10 @@ FileSettingsBackend::~FileSettingsBackend() {
 
 void FileSettingsBackend::deliver(std::vector<std::string> lines) {
     for (const auto& line : lines) {
-        if (log_) log_->write(line);
-        else std::fprintf(stderr, "%s\n", line.c_str());
+        if (log_)
+            log_->write(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
 
@@ -267,8 +279,10 @@ bool FileSettingsBackend::replaceFile(const std::string& path, const std::string
         return false;
     }
     const char* step = nullptr;
-    if ((error = files_->write(fd, document.data(), document.size())) != 0) step = "writing";
-    else if ((error = files_->sync(fd)) != 0) step = "flushing";
+    if ((error = files_->write(fd, document.data(), document.size())) != 0)
+        step = "writing";
+    else if ((error = files_->sync(fd)) != 0)
+        step = "flushing";
     const int closeError = files_->close(fd);
     if (!step && closeError != 0) {
         step = "closing";
@@ -366,8 +380,8 @@ SettingsMap FileSettingsBackend::load(Log& log) {
     values.clear();
     const int lastGoodError = readSettings(lastGoodPath_, values, fault);
     if (lastGoodError == 0) {
-        line += "; starting from the last good copy " + baseName(lastGoodPath_) + " (" + toText(values.size()) +
-                " keys)";
+        line +=
+            "; starting from the last good copy " + baseName(lastGoodPath_) + " (" + toText(values.size()) + " keys)";
     } else if (lastGoodError == ENOENT) {
         line += "; starting from defaults";
     } else {

@@ -49,11 +49,16 @@ std::string plainSpaces(std::string_view text) {
 
 NegativeForm negativeForm(char signPosition, bool symbolFirst) {
     switch (signPosition) {
-        case 0: return NegativeForm::Parentheses;
-        case 2: return NegativeForm::MinusLast;
-        case 3: return symbolFirst ? NegativeForm::MinusFirst : NegativeForm::MinusAfterNumber;
-        case 4: return symbolFirst ? NegativeForm::MinusBeforeNumber : NegativeForm::MinusLast;
-        default: return NegativeForm::MinusFirst;
+        case 0:
+            return NegativeForm::Parentheses;
+        case 2:
+            return NegativeForm::MinusLast;
+        case 3:
+            return symbolFirst ? NegativeForm::MinusFirst : NegativeForm::MinusAfterNumber;
+        case 4:
+            return symbolFirst ? NegativeForm::MinusBeforeNumber : NegativeForm::MinusLast;
+        default:
+            return NegativeForm::MinusFirst;
     }
 }
 

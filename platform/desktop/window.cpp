@@ -14,15 +14,24 @@ Key keyOf(int key) {
     if ((key >= GLFW_KEY_A && key <= GLFW_KEY_Z) || (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) || key == GLFW_KEY_SPACE)
         return static_cast<Key>(key);  // GLFW uses the ASCII codes for these
     switch (key) {
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        case GLFW_KEY_ENTER: return Key::Enter;
-        case GLFW_KEY_TAB: return Key::Tab;
-        case GLFW_KEY_BACKSPACE: return Key::Backspace;
-        case GLFW_KEY_LEFT: return Key::Left;
-        case GLFW_KEY_RIGHT: return Key::Right;
-        case GLFW_KEY_UP: return Key::Up;
-        case GLFW_KEY_DOWN: return Key::Down;
-        default: return Key::None;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
+        case GLFW_KEY_ENTER:
+            return Key::Enter;
+        case GLFW_KEY_TAB:
+            return Key::Tab;
+        case GLFW_KEY_BACKSPACE:
+            return Key::Backspace;
+        case GLFW_KEY_LEFT:
+            return Key::Left;
+        case GLFW_KEY_RIGHT:
+            return Key::Right;
+        case GLFW_KEY_UP:
+            return Key::Up;
+        case GLFW_KEY_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
     }
 }
 
@@ -30,14 +39,17 @@ int glfwUsers = 0;
 
 }  // namespace
 
-Window::Window(Engine& engine) : engine_(engine), listener_([&engine](InputEvent e) { engine.input().queue(std::move(e)); }) {}
+Window::Window(Engine& engine)
+    : engine_(engine), listener_([&engine](InputEvent e) { engine.input().queue(std::move(e)); }) {}
 
 Window::~Window() {
     if (window_) glfwDestroyWindow(window_);
     if (window_ && --glfwUsers == 0) glfwTerminate();
 }
 
-Window* Window::of(GLFWwindow* window) { return static_cast<Window*>(glfwGetWindowUserPointer(window)); }
+Window* Window::of(GLFWwindow* window) {
+    return static_cast<Window*>(glfwGetWindowUserPointer(window));
+}
 
 bool Window::open(const WindowConfig& config, std::string& why) {
     if (!glfwInit()) return why = "no display for a window (GLFW cannot initialise)", false;
@@ -75,18 +87,20 @@ bool Window::open(const WindowConfig& config, std::string& why) {
         glfwGetCursorPos(w, &x, &y);
         const int index = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2;
         if (index == 0) self->pointerHeld_ = action == GLFW_PRESS;
-        self->emit(InputEvent{action == GLFW_PRESS ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, Key::None,
-                              self->pointerAt(x, y), index, ""});
+        self->emit(InputEvent{action == GLFW_PRESS ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
+                              Key::None, self->pointerAt(x, y), index, ""});
     });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
         Window* self = of(w);
         // Moves matter while the pointer is down (drags); the position is read at each press.
-        if (self->pointerHeld_) self->emit(InputEvent{InputEvent::Type::PointerMove, Key::None, self->pointerAt(x, y), 0, ""});
+        if (self->pointerHeld_)
+            self->emit(InputEvent{InputEvent::Type::PointerMove, Key::None, self->pointerAt(x, y), 0, ""});
     });
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
         const Key k = keyOf(key);
         if (k == Key::None || action == GLFW_REPEAT) return;
-        of(w)->emit(InputEvent{action == GLFW_PRESS ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, k, Vec2(0), 0, ""});
+        of(w)->emit(
+            InputEvent{action == GLFW_PRESS ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, k, Vec2(0), 0, ""});
     });
     glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
         of(w)->iconified_ = iconified == GLFW_TRUE;

@@ -24,10 +24,10 @@ struct KindName {
     const char* name;
 };
 constexpr KindName kKinds[] = {
-    {Kind::Show, "show"},   {Kind::Hide, "hide"},       {Kind::Enable, "enable"}, {Kind::Disable, "disable"},
-    {Kind::Text, "text"},   {Kind::SetColor, "color"},  {Kind::Play, "play"},     {Kind::Stop, "stop"},
-    {Kind::Trigger, "trigger"}, {Kind::Bool, "bool"},   {Kind::Int, "int"},       {Kind::Float, "float"},
-    {Kind::Call, "call"},   {Kind::Log, "log"},         {Kind::Sound, "sound"},
+    {Kind::Show, "show"},       {Kind::Hide, "hide"},      {Kind::Enable, "enable"}, {Kind::Disable, "disable"},
+    {Kind::Text, "text"},       {Kind::SetColor, "color"}, {Kind::Play, "play"},     {Kind::Stop, "stop"},
+    {Kind::Trigger, "trigger"}, {Kind::Bool, "bool"},      {Kind::Int, "int"},       {Kind::Float, "float"},
+    {Kind::Call, "call"},       {Kind::Log, "log"},        {Kind::Sound, "sound"},
 };
 
 const char* kindName(Kind kind) {
@@ -38,22 +38,32 @@ const char* kindName(Kind kind) {
 
 const char* argKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Text: return "text";
-        case ArgKind::Object: return "object";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Text:
+            return "text";
+        case ArgKind::Object:
+            return "object";
     }
     return "?";
 }
 
 bool argMatches(const ArgValue& value, ArgKind kind) {
     switch (kind) {
-        case ArgKind::Int: return std::holds_alternative<std::int32_t>(value);
-        case ArgKind::Float: return std::holds_alternative<float>(value) || std::holds_alternative<std::int32_t>(value);
-        case ArgKind::Bool: return std::holds_alternative<bool>(value);
-        case ArgKind::Text: return std::holds_alternative<std::string>(value);
-        case ArgKind::Object: return std::holds_alternative<RawHandle>(value) || std::holds_alternative<std::monostate>(value);
+        case ArgKind::Int:
+            return std::holds_alternative<std::int32_t>(value);
+        case ArgKind::Float:
+            return std::holds_alternative<float>(value) || std::holds_alternative<std::int32_t>(value);
+        case ArgKind::Bool:
+            return std::holds_alternative<bool>(value);
+        case ArgKind::Text:
+            return std::holds_alternative<std::string>(value);
+        case ArgKind::Object:
+            return std::holds_alternative<RawHandle>(value) || std::holds_alternative<std::monostate>(value);
     }
     return false;
 }
@@ -66,12 +76,18 @@ bool argsMatch(const OpDesc& op, const std::vector<ArgValue>& args) {
 }
 
 void setColor(Component& target, const HookAction& a) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(&target)) r->setColor(a.name, a.color, static_cast<std::size_t>(a.material));
-    else if (auto* l = dynamic_cast<Label*>(&target)) l->color = a.color;
-    else if (auto* i = dynamic_cast<FillImage*>(&target)) i->color = a.color;
-    else if (auto* b = dynamic_cast<Button*>(&target)) b->normalColor = a.color;
-    else if (auto* p = dynamic_cast<ParticleSystem*>(&target)) p->color = a.color;
-    else if (auto* t = dynamic_cast<TrailRenderer*>(&target)) t->color = a.color;
+    if (auto* r = dynamic_cast<MeshRenderer*>(&target))
+        r->setColor(a.name, a.color, static_cast<std::size_t>(a.material));
+    else if (auto* l = dynamic_cast<Label*>(&target))
+        l->color = a.color;
+    else if (auto* i = dynamic_cast<FillImage*>(&target))
+        i->color = a.color;
+    else if (auto* b = dynamic_cast<Button*>(&target))
+        b->normalColor = a.color;
+    else if (auto* p = dynamic_cast<ParticleSystem*>(&target))
+        p->color = a.color;
+    else if (auto* t = dynamic_cast<TrailRenderer*>(&target))
+        t->color = a.color;
 }
 
 void run(const HookAction& a, Component* owner, const EffectHook& hook) {
@@ -83,8 +99,10 @@ void run(const HookAction& a, Component* owner, const EffectHook& hook) {
             break;
         case Kind::Enable:
         case Kind::Disable:
-            if (auto* button = dynamic_cast<Button*>(c)) button->interactable = a.kind == Kind::Enable;
-            else if (c) c->setEnabled(a.kind == Kind::Enable);
+            if (auto* button = dynamic_cast<Button*>(c))
+                button->interactable = a.kind == Kind::Enable;
+            else if (c)
+                c->setEnabled(a.kind == Kind::Enable);
             break;
         case Kind::Text:
             if (auto* label = dynamic_cast<Label*>(c)) label->setText(a.text);
@@ -94,8 +112,10 @@ void run(const HookAction& a, Component* owner, const EffectHook& hook) {
             break;
         case Kind::Play:
         case Kind::Stop:
-            if (auto* feedback = dynamic_cast<FeedbackPlayer*>(c)) a.kind == Kind::Play ? feedback->play() : feedback->stop();
-            else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) a.kind == Kind::Play ? particles->play() : particles->stop();
+            if (auto* feedback = dynamic_cast<FeedbackPlayer*>(c))
+                a.kind == Kind::Play ? feedback->play() : feedback->stop();
+            else if (auto* particles = dynamic_cast<ParticleSystem*>(c))
+                a.kind == Kind::Play ? particles->play() : particles->stop();
             break;
         case Kind::Trigger:
             if (auto* animator = dynamic_cast<Animator*>(c)) animator->setTrigger(a.name);
@@ -112,10 +132,11 @@ void run(const HookAction& a, Component* owner, const EffectHook& hook) {
         case Kind::Call:
             if (c) {
                 const OpDesc* op = c->type().findOp(a.name);
-                if (op && argsMatch(*op, a.args)) op->invoke(*c, a.args);
+                if (op && argsMatch(*op, a.args))
+                    op->invoke(*c, a.args);
                 else
-                    c->engine().log().write("Effect hook " + hook.field() + ": " + c->type().name + " cannot call \"" + a.name +
-                                            "\" with these arguments; skipped");
+                    c->engine().log().write("Effect hook " + hook.field() + ": " + c->type().name + " cannot call \"" +
+                                            a.name + "\" with these arguments; skipped");
             }
             break;
         case Kind::Log:
@@ -123,8 +144,8 @@ void run(const HookAction& a, Component* owner, const EffectHook& hook) {
             break;
         case Kind::Sound:
             if (owner)
-                owner->engine().trace().record(
-                    TraceEvent{"sound", owner->object().path(), owner->type().name, hook.field(), hook.index(), a.name});
+                owner->engine().trace().record(TraceEvent{"sound", owner->object().path(), owner->type().name,
+                                                          hook.field(), hook.index(), a.name});
             break;
     }
 }
@@ -139,8 +160,8 @@ std::string indexPart(std::size_t i) {
     return part;
 }
 
-bool checkMembers(const JsonValue& body, std::initializer_list<const char*> required, std::initializer_list<const char*> optional,
-                  ReadContext& c) {
+bool checkMembers(const JsonValue& body, std::initializer_list<const char*> required,
+                  std::initializer_list<const char*> optional, ReadContext& c) {
     if (!body.is_object()) {
         std::string expected;
         for (const char* r : required) expected += std::string(expected.empty() ? "" : ", ") + "\"" + r + "\"";
@@ -186,7 +207,8 @@ bool readComponent(Handle<Component>& out, const JsonValue& ref, const std::func
 }
 
 bool readComponentMember(Handle<Component>& out, const JsonValue& body, const char* name,
-                         const std::function<bool(const Component*)>& accepts, std::string_view typeName, ReadContext& c) {
+                         const std::function<bool(const Component*)>& accepts, std::string_view typeName,
+                         ReadContext& c) {
     c.pushPath(name);
     bool ok = readComponent(out, body.at(name), accepts, typeName, c);
     c.popPath();
@@ -269,12 +291,13 @@ bool readCall(HookAction& a, const JsonValue& body, ReadContext& c) {
     const Component* target = a.component.get();
     const OpDesc* op = target ? target->type().findOp(opName) : nullptr;
     if (ok && target && !op) {
-        c.fault(target->type().name + " has no operation \"" + opName + "\" (operations: " + opList(target->type()) + ")");
+        c.fault(target->type().name + " has no operation \"" + opName + "\" (operations: " + opList(target->type()) +
+                ")");
         ok = false;
     }
     if (ok && op && args.size() != op->args.size()) {
-        c.fault("operation \"" + opName + "\" takes " + std::to_string(op->args.size()) + " argument(s) " + signature(*op) +
-                ", found " + std::to_string(args.size()));
+        c.fault("operation \"" + opName + "\" takes " + std::to_string(op->args.size()) + " argument(s) " +
+                signature(*op) + ", found " + std::to_string(args.size()));
         ok = false;
     }
     if (ok && op) {
@@ -291,7 +314,8 @@ bool readCall(HookAction& a, const JsonValue& body, ReadContext& c) {
 
 bool readAnimatorValue(HookAction& a, const JsonValue& body, ReadContext& c) {
     const bool withValue = a.kind != Kind::Trigger;
-    bool ok = withValue ? checkMembers(body, {"animator", "name", "value"}, {}, c) : checkMembers(body, {"animator", "name"}, {}, c);
+    bool ok = withValue ? checkMembers(body, {"animator", "name", "value"}, {}, c)
+                        : checkMembers(body, {"animator", "name"}, {}, c);
     if (!ok) return false;
     ok = readComponentMember(a.component, body, "animator", isA<Animator>, "Animator", c);
     ok = readMember(a.name, body, "name", c) && ok;
@@ -318,7 +342,8 @@ bool readBody(HookAction& a, const JsonValue& body, ReadContext& c) {
         }
         case Kind::Enable:
         case Kind::Disable:
-            return readComponent(a.component, body, [](const Component* t) { return t != nullptr; }, "component", c);
+            return readComponent(
+                a.component, body, [](const Component* t) { return t != nullptr; }, "component", c);
         case Kind::Text: {
             if (!checkMembers(body, {"label", "value"}, {}, c)) return false;
             bool ok = readComponentMember(a.component, body, "label", isA<Label>, "Label", c);
@@ -349,10 +374,14 @@ bool readBody(HookAction& a, const JsonValue& body, ReadContext& c) {
         case Kind::Trigger:
         case Kind::Bool:
         case Kind::Int:
-        case Kind::Float: return readAnimatorValue(a, body, c);
-        case Kind::Call: return readCall(a, body, c);
-        case Kind::Log: return JsonCodec<std::string>::read(a.text, body, c);
-        case Kind::Sound: return JsonCodec<std::string>::read(a.name, body, c);
+        case Kind::Float:
+            return readAnimatorValue(a, body, c);
+        case Kind::Call:
+            return readCall(a, body, c);
+        case Kind::Log:
+            return JsonCodec<std::string>::read(a.text, body, c);
+        case Kind::Sound:
+            return JsonCodec<std::string>::read(a.name, body, c);
     }
     return false;
 }
@@ -394,28 +423,37 @@ JsonValue writeBody(const HookAction& a) {
     const JsonValue target = writeReference(a.component.raw(), true);
     switch (a.kind) {
         case Kind::Show:
-        case Kind::Hide: return writeReference(a.object.raw(), false);
+        case Kind::Hide:
+            return writeReference(a.object.raw(), false);
         case Kind::Enable:
         case Kind::Disable:
         case Kind::Play:
-        case Kind::Stop: return target;
-        case Kind::Text: return JsonValue{{"label", target}, {"value", a.text}};
+        case Kind::Stop:
+            return target;
+        case Kind::Text:
+            return JsonValue{{"label", target}, {"value", a.text}};
         case Kind::SetColor: {
             JsonValue out{{"target", target}, {"property", a.name}, {"value", JsonCodec<Color>::write(a.color)}};
             if (a.material != 0) out["material"] = a.material;
             return out;
         }
-        case Kind::Trigger: return JsonValue{{"animator", target}, {"name", a.name}};
-        case Kind::Bool: return JsonValue{{"animator", target}, {"name", a.name}, {"value", a.flag}};
-        case Kind::Int: return JsonValue{{"animator", target}, {"name", a.name}, {"value", a.intValue}};
-        case Kind::Float: return JsonValue{{"animator", target}, {"name", a.name}, {"value", JsonCodec<float>::write(a.floatValue)}};
+        case Kind::Trigger:
+            return JsonValue{{"animator", target}, {"name", a.name}};
+        case Kind::Bool:
+            return JsonValue{{"animator", target}, {"name", a.name}, {"value", a.flag}};
+        case Kind::Int:
+            return JsonValue{{"animator", target}, {"name", a.name}, {"value", a.intValue}};
+        case Kind::Float:
+            return JsonValue{{"animator", target}, {"name", a.name}, {"value", JsonCodec<float>::write(a.floatValue)}};
         case Kind::Call: {
             JsonValue args = JsonValue::array();
             for (const ArgValue& v : a.args) args.push_back(writeArg(v));
             return JsonValue{{"target", target}, {"op", a.name}, {"args", args}};
         }
-        case Kind::Log: return a.text;
-        case Kind::Sound: return a.name;
+        case Kind::Log:
+            return a.text;
+        case Kind::Sound:
+            return a.name;
     }
     return nullptr;
 }
@@ -431,7 +469,8 @@ void EffectHook::bind(Component& owner, std::string field, int index) {
 void EffectHook::fire() const {
     Component* owner = owner_.get();
     if (owner)
-        owner->engine().trace().record(TraceEvent{"hook", owner->object().path(), owner->type().name, field_, index_, ""});
+        owner->engine().trace().record(
+            TraceEvent{"hook", owner->object().path(), owner->type().name, field_, index_, ""});
     // By index: a called operation may assign this hook anew; the loop then reads the new list.
     for (std::size_t i = 0; i < actions_.size(); ++i) run(actions_[i], owner, *this);
 }

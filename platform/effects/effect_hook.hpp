@@ -20,13 +20,13 @@ class Engine;
 
 struct HookAction {
     enum class Kind : std::uint8_t {
-        Show,     // object: setActive(true)
-        Hide,     // object: setActive(false)
-        Enable,   // component: a Button's interactable, any other component's enabled
+        Show,    // object: setActive(true)
+        Hide,    // object: setActive(false)
+        Enable,  // component: a Button's interactable, any other component's enabled
         Disable,
-        Text,     // component (Label): text
-        SetColor, // component (MeshRenderer material property, Label, FillImage, Button): colour
-        Play,     // component (FeedbackPlayer, ParticleSystem)
+        Text,      // component (Label): text
+        SetColor,  // component (MeshRenderer material property, Label, FillImage, Button): colour
+        Play,      // component (FeedbackPlayer, ParticleSystem)
         Stop,
         Trigger,  // component (Animator): name
         Bool,     // component (Animator): name, flag
@@ -39,10 +39,10 @@ struct HookAction {
     Kind kind = Kind::Log;
     ObjectRef object;
     Handle<Component> component;
-    std::string name;   // parameter, colour property, operation or sound name
-    std::string text;   // label text or log line
+    std::string name;  // parameter, colour property, operation or sound name
+    std::string text;  // label text or log line
     Color color;
-    int material = 0;   // SetColor on a MeshRenderer: the material index
+    int material = 0;  // SetColor on a MeshRenderer: the material index
     bool flag = false;
     std::int32_t intValue = 0;
     float floatValue = 0;

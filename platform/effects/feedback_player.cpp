@@ -51,7 +51,9 @@ void FeedbackPlayer::onEnable() {
     if (playOnEnable) play();
 }
 
-void FeedbackPlayer::onDisable() { reset(); }
+void FeedbackPlayer::onDisable() {
+    reset();
+}
 
 void FeedbackPlayer::update() {
     if (!playing_) return;
@@ -64,8 +66,10 @@ void FeedbackPlayer::update() {
             return;
         }
         // A risen text stays up and faded until the next play; the other motions end at rest.
-        if (motion == FeedbackMotion::RiseFade) apply(1);
-        else restore();
+        if (motion == FeedbackMotion::RiseFade)
+            apply(1);
+        else
+            restore();
         playing_ = false;
         if (!onStop.empty()) onStop.fire();
         return;
@@ -90,8 +94,11 @@ void FeedbackPlayer::apply(float t) {
     SceneObject& o = object();
     const float bump = detSin(kPi * t);  // 0 → 1 → 0
     switch (motion) {
-        case FeedbackMotion::None: break;
-        case FeedbackMotion::Pop: o.setLocalScale(baseScale_ * (1 + amplitude * bump)); break;
+        case FeedbackMotion::None:
+            break;
+        case FeedbackMotion::Pop:
+            o.setLocalScale(baseScale_ * (1 + amplitude * bump));
+            break;
         case FeedbackMotion::Pulse: {
             const float n = static_cast<float>(repeat > 0 ? repeat : 1);
             const float s = detSin(kPi * (t * n - truncFloat(t * n)));

@@ -32,8 +32,8 @@ public:
     float duration = 0.3f;  // seconds, before the multiplier
     float durationMultiplier = 1;
     FeedbackMotion motion = FeedbackMotion::None;
-    float amplitude = 0.2f;  // Pop / Pulse: extra scale at the peak (0.2 = 120 %)
-    float distance = 1;      // RiseFade / Shake: local units
+    float amplitude = 0.2f;   // Pop / Pulse: extra scale at the peak (0.2 = 120 %)
+    float distance = 1;       // RiseFade / Shake: local units
     std::int32_t repeat = 2;  // Pulse: bumps per play
     bool loop = false;        // start again at the end until stopped
     bool playOnEnable = false;

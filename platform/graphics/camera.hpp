@@ -22,8 +22,8 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.529f, 0.808f, 0.922f, 1};  // sky #87CEEB
-    float fogStart = 60;  // world units; fog ends at the far plane
-    std::int32_t depth = 0;  // cameras draw in rising depth
+    float fogStart = 60;                               // world units; fog ends at the far plane
+    std::int32_t depth = 0;                            // cameras draw in rising depth
 
     float aspect() const;
     // The ray from the camera through a screen point: from the near plane, away from the camera.

@@ -25,7 +25,9 @@ void FollowCamera::follow(float fraction) {
     if (lookAtTarget) self.lookAt(place(*followed, lookOffset));
 }
 
-void FollowCamera::snap() { follow(1); }
+void FollowCamera::snap() {
+    follow(1);
+}
 
 void FollowCamera::lateUpdate() {
     const float dt = engine().time().deltaTime;

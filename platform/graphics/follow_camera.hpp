@@ -22,8 +22,8 @@ class FollowCamera : public Component {
     FR_COMPONENT(FollowCamera)
 public:
     ObjectRef target;
-    Vec3 offset{0, 9, -12};     // behind and above, about 35 degrees down
-    Vec3 lookOffset{0, 0, 4};   // the point looked at, from the target, in the same space
+    Vec3 offset{0, 9, -12};    // behind and above, about 35 degrees down
+    Vec3 lookOffset{0, 0, 4};  // the point looked at, from the target, in the same space
     FollowSpace offsetSpace = FollowSpace::World;
     float followSpeed = 5;  // 1/seconds
     bool lookAtTarget = true;

@@ -20,7 +20,9 @@ struct Material {
     // The property's colour, or `fallback` when the material has none of that name.
     Color getColor(std::string_view name, Color fallback = {}) const;
     bool hasColor(std::string_view name) const { return colors.find(name) != colors.end(); }
-    void setTextureOffset(std::string_view name, Vec2 offset) { textureOffsets.insert_or_assign(std::string(name), offset); }
+    void setTextureOffset(std::string_view name, Vec2 offset) {
+        textureOffsets.insert_or_assign(std::string(name), offset);
+    }
     Vec2 getTextureOffset(std::string_view name) const;
     static void describe(TypeBuilder<Material>& t);
 };

@@ -4,7 +4,8 @@
 
 namespace fr {
 
-void MeshFilter::setMesh(std::vector<Vec3> newVertices, std::vector<std::int32_t> newTriangles, std::vector<Vec3> newNormals) {
+void MeshFilter::setMesh(std::vector<Vec3> newVertices, std::vector<std::int32_t> newTriangles,
+                         std::vector<Vec3> newNormals) {
     primitive = Primitive::Mesh;
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);
@@ -33,10 +34,14 @@ Bounds MeshFilter::localBounds() const {
         case Primitive::Box:
         case Primitive::Cylinder:
         case Primitive::Sphere:
-        case Primitive::Cone: return Bounds{Vec3(0), Vec3(0.5f)};
-        case Primitive::Plane: return Bounds{Vec3(0), Vec3(0.5f, 0, 0.5f)};
-        case Primitive::Quad: return Bounds{Vec3(0), Vec3(0.5f, 0.5f, 0)};
-        case Primitive::Mesh: break;
+        case Primitive::Cone:
+            return Bounds{Vec3(0), Vec3(0.5f)};
+        case Primitive::Plane:
+            return Bounds{Vec3(0), Vec3(0.5f, 0, 0.5f)};
+        case Primitive::Quad:
+            return Bounds{Vec3(0), Vec3(0.5f, 0.5f, 0)};
+        case Primitive::Mesh:
+            break;
     }
     if (vertices.empty()) return Bounds{};
     Vec3 lo = vertices.front(), hi = vertices.front();

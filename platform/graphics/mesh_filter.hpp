@@ -31,7 +31,8 @@ public:
     std::vector<Vec3> normals;
 
     // Replaces the mesh (and switches to Primitive::Mesh); bumps meshVersion().
-    void setMesh(std::vector<Vec3> newVertices, std::vector<std::int32_t> newTriangles, std::vector<Vec3> newNormals = {});
+    void setMesh(std::vector<Vec3> newVertices, std::vector<std::int32_t> newTriangles,
+                 std::vector<Vec3> newNormals = {});
     // Smooth normals: the normalised sum of the face normals around each vertex.
     void recalculateNormals();
     // Local-space bounds of the shape (of the vertices for a mesh; zero for an empty one).

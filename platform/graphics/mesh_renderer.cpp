@@ -30,14 +30,17 @@ Bounds MeshRenderer::worldBounds() const {
     const Bounds local = filter->localBounds();
     Bounds out{o.transformPoint(local.center), Vec3(0)};
     for (int i = 0; i < 8; ++i) {
-        Vec3 corner = local.center + Vec3((i & 1) ? local.extents.x : -local.extents.x, (i & 2) ? local.extents.y : -local.extents.y,
+        Vec3 corner = local.center + Vec3((i & 1) ? local.extents.x : -local.extents.x,
+                                          (i & 2) ? local.extents.y : -local.extents.y,
                                           (i & 4) ? local.extents.z : -local.extents.z);
         out.encapsulate(o.transformPoint(corner));
     }
     return out;
 }
 
-bool MeshRenderer::isVisibleTo(const Camera& camera) const { return camera.isVisible(*this); }
+bool MeshRenderer::isVisibleTo(const Camera& camera) const {
+    return camera.isVisible(*this);
+}
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("materials", &MeshRenderer::materials).field("castShadows", &MeshRenderer::castShadows);

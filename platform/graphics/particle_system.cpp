@@ -12,7 +12,9 @@ void ParticleSystem::play() {
     ++plays_;
 }
 
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::update() {
     if (!playing_) return;

@@ -15,9 +15,9 @@ class ParticleSystem : public Component {
     FR_COMPONENT(ParticleSystem)
 public:
     Color color{1, 1, 1, 1};
-    float rate = 10;        // particles per second
+    float rate = 10;         // particles per second
     std::int32_t burst = 0;  // particles at the start of a play
-    float duration = 1;     // seconds
+    float duration = 1;      // seconds
     bool loop = false;
     bool playOnAwake = false;
     float startLifetime = 1;  // seconds
@@ -28,7 +28,7 @@ public:
     void stop();
     void setColor(Color c) { color = c; }
     bool isPlaying() const { return playing_; }
-    float playTime() const { return playTime_; }      // seconds since the play started
+    float playTime() const { return playTime_; }       // seconds since the play started
     std::int64_t emitted() const { return emitted_; }  // particles emitted in this play
     std::int32_t plays() const { return plays_; }      // plays since the component was made
 

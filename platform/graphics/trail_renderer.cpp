@@ -9,7 +9,8 @@ void TrailRenderer::lateUpdate() {
     while (!points_.empty() && now - points_.front().time > static_cast<double>(time)) points_.pop_front();
     if (!emitting) return;
     const Vec3 at = object().position();
-    if (points_.empty() || distance(points_.back().position, at) >= minVertexDistance) points_.push_back(Point{at, now});
+    if (points_.empty() || distance(points_.back().position, at) >= minVertexDistance)
+        points_.push_back(Point{at, now});
 }
 
 void TrailRenderer::describe(TypeBuilder<TrailRenderer>& t) {

@@ -5,7 +5,9 @@
 namespace fr {
 namespace {
 volatile std::sig_atomic_t requested = 0;
-extern "C" void onTerminate(int) { requested = 1; }
+extern "C" void onTerminate(int) {
+    requested = 1;
+}
 }  // namespace
 
 void installTerminationHandler() {
@@ -13,6 +15,8 @@ void installTerminationHandler() {
     std::signal(SIGINT, onTerminate);
 }
 
-bool terminationRequested() { return requested != 0; }
+bool terminationRequested() {
+    return requested != 0;
+}
 
 }  // namespace fr

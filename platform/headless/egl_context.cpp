@@ -15,7 +15,8 @@ std::string hex(EGLint code) {
 }
 
 EGLDisplay surfacelessDisplay() {
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay) {
         EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (d != EGL_NO_DISPLAY) return d;
@@ -42,18 +43,29 @@ bool EglContext::create(int width, int height, std::string& why) {
     EGLDisplay display = surfacelessDisplay();
     if (display == EGL_NO_DISPLAY) return why = "EGL gives no display (error " + hex(eglGetError()) + ")", false;
     EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) return why = "EGL does not initialise (error " + hex(eglGetError()) + ")", false;
+    if (!eglInitialize(display, &major, &minor))
+        return why = "EGL does not initialise (error " + hex(eglGetError()) + ")", false;
     display_ = display;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return why = "EGL has no OpenGL ES", false;
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_RED_SIZE, 8,
-                                       EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
         return why = "EGL has no OpenGL ES 3 configuration", false;
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT) return why = "EGL cannot create an OpenGL ES 3 context (error " + hex(eglGetError()) + ")", false;
+    if (context == EGL_NO_CONTEXT)
+        return why = "EGL cannot create an OpenGL ES 3 context (error " + hex(eglGetError()) + ")", false;
     context_ = context;
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
         return why = "EGL cannot make the context current without a surface (error " + hex(eglGetError()) + ")", false;
@@ -91,7 +103,9 @@ bool EglContext::resize(int width, int height, std::string& why) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        return why = "the offscreen framebuffer of " + std::to_string(width) + " x " + std::to_string(height) + " is incomplete", false;
+        return why = "the offscreen framebuffer of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " is incomplete",
+               false;
     width_ = width;
     height_ = height;
     glViewport(0, 0, width, height);

@@ -6,8 +6,12 @@
 namespace fr::physics {
 
 namespace {
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 }  // namespace
 
 CharacterController::CharacterController(PhysicsWorld& world, const CharacterControllerDef& def)
@@ -19,7 +23,9 @@ CharacterController::CharacterController(PhysicsWorld& world, const CharacterCon
         {.shape = shape_, .pose = poseAt(position_), .layer = def.layer, .userValue = def.userValue});
 }
 
-CharacterController::~CharacterController() { world_.destroyCollider(collider_); }
+CharacterController::~CharacterController() {
+    world_.destroyCollider(collider_);
+}
 
 void CharacterController::setPosition(Vec3 position) {
     if (!finite(position)) return;
@@ -74,7 +80,8 @@ void CharacterController::move(Vec3 motion, float dt) {
         Vec3 probe = position_ - Vec3(0, def_.stepOffset, 0);
         world_.contacts(shape_, poseAt(probe), def_.collideWith, collider_, contacts_);
         const float groundCos = detCos(def_.slopeLimit * kDegToRad);
-        bool below = std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) { return c.normal.y >= groundCos; });
+        bool below =
+            std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) { return c.normal.y >= groundCos; });
         if (below) {
             depenetrate(probe, nullptr);
             if (probe.y <= position_.y) {

@@ -8,11 +8,21 @@ namespace fr::physics {
 
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float maxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
-Vec3 absOf(Vec3 v) { return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
-Vec3 unitAxis(int i) { return i == 0 ? Vec3(1, 0, 0) : i == 1 ? Vec3(0, 1, 0) : Vec3(0, 0, 1); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+float maxOf(Vec3 v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
+Vec3 absOf(Vec3 v) {
+    return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
+Vec3 unitAxis(int i) {
+    return i == 0 ? Vec3(1, 0, 0) : i == 1 ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
+}
 
 bool isUnitAxis(Vec3 v) {
     int zeros = (v.x == 0) + (v.y == 0) + (v.z == 0);
@@ -110,8 +120,10 @@ float pointBoxDist2(const float a[3], const float h[3]) {
     float s = 0;
     for (int i = 0; i < 3; ++i) {
         float x = a[i];
-        if (x > h[i]) s += (x - h[i]) * (x - h[i]);
-        else if (x < -h[i]) s += (x + h[i]) * (x + h[i]);
+        if (x > h[i])
+            s += (x - h[i]) * (x - h[i]);
+        else if (x < -h[i])
+            s += (x + h[i]) * (x + h[i]);
     }
     return s;
 }
@@ -156,9 +168,12 @@ float segmentBoxParam(const WorldShape& box, Vec3 p0, Vec3 p1) {
         for (int i = 0; i < 3; ++i) {
             float x = a[i] + mid * d[i];
             float c;
-            if (x > h[i]) c = h[i];
-            else if (x < -h[i]) c = -h[i];
-            else continue;
+            if (x > h[i])
+                c = h[i];
+            else if (x < -h[i])
+                c = -h[i];
+            else
+                continue;
             qa += d[i] * d[i];
             qb += 2 * d[i] * (a[i] - c);
         }
@@ -240,8 +255,10 @@ bool dispatch(const WorldShape& a, const WorldShape& b, Vec3& normal, float& dep
     switch (a.type) {
         case ShapeType::Box:
             switch (b.type) {
-                case ShapeType::Box: return boxBox(a, b, normal, depth);
-                case ShapeType::Sphere: return boxSphere(a, b.center, b.radius, normal, depth);
+                case ShapeType::Box:
+                    return boxBox(a, b, normal, depth);
+                case ShapeType::Sphere:
+                    return boxSphere(a, b.center, b.radius, normal, depth);
                 case ShapeType::Capsule: {
                     float t = segmentBoxParam(a, b.p0, b.p1);
                     Vec3 s = b.p0 + (b.p1 - b.p0) * t;

@@ -23,9 +23,7 @@ struct Shape {
     int axis = 1;
 
     static Shape box(Vec3 center, Vec3 size) { return {ShapeType::Box, center, size, 0.5f, 2.0f, 1}; }
-    static Shape sphere(Vec3 center, float radius) {
-        return {ShapeType::Sphere, center, Vec3(1), radius, 2.0f, 1};
-    }
+    static Shape sphere(Vec3 center, float radius) { return {ShapeType::Sphere, center, Vec3(1), radius, 2.0f, 1}; }
     static Shape capsule(Vec3 center, float radius, float height, int axis = 1) {
         return {ShapeType::Capsule, center, Vec3(1), radius, height, axis};
     }
@@ -46,8 +44,8 @@ struct Aabb {
 };
 
 inline bool aabbOverlap(const Aabb& a, const Aabb& b) {
-    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y &&
-           a.lo.z <= b.hi.z && b.lo.z <= a.hi.z;
+    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
+           b.lo.z <= a.hi.z;
 }
 
 // A shape placed in the world. Box: `center`, unit `axes`, `half` extents. Sphere: `center`,
@@ -86,7 +84,6 @@ bool penetration(const WorldShape& a, const WorldShape& b, Vec3& normal, float& 
 // Ray from `origin` along unit `dir`, hits within [0, maxDistance] on the shape's surface.
 // A ray that starts inside the shape does not hit it. Gives the distance and the outward
 // surface normal at the hit.
-bool raycastShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& distance,
-                  Vec3& normal);
+bool raycastShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& distance, Vec3& normal);
 
 }  // namespace fr::physics

@@ -6,9 +6,15 @@
 namespace fr::physics {
 
 namespace {
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec3 flat(Vec3 v) {
+    return Vec3(v.x, 0, v.z);
+}
 }  // namespace
 
 NavAgent::NavAgent(PhysicsWorld& world, const NavAgentDef& def)
@@ -18,13 +24,16 @@ NavAgent::NavAgent(PhysicsWorld& world, const NavAgentDef& def)
     float lift = std::clamp(def_.stepHeight, 0.0f, def_.height * 0.5f);
     // The obstacle probe is the body without its lowest part, so that the floor is not an obstacle.
     probe_ = Shape::capsule(Vec3(0, 0.5f * (def_.height + lift), 0), def_.radius, def_.height - lift, 1);
-    collider_ = world_.createCollider({.shape = Shape::capsule(Vec3(0, 0.5f * def_.height, 0), def_.radius, def_.height, 1),
-                                       .pose = {position_},
-                                       .layer = def_.layer,
-                                       .userValue = def_.userValue});
+    collider_ =
+        world_.createCollider({.shape = Shape::capsule(Vec3(0, 0.5f * def_.height, 0), def_.radius, def_.height, 1),
+                               .pose = {position_},
+                               .layer = def_.layer,
+                               .userValue = def_.userValue});
 }
 
-NavAgent::~NavAgent() { world_.destroyCollider(collider_); }
+NavAgent::~NavAgent() {
+    world_.destroyCollider(collider_);
+}
 
 void NavAgent::setDestination(Vec3 destination) {
     if (!finite(destination)) return;

@@ -83,7 +83,8 @@ void PhysicsSystem::flushMoves() {
 }
 
 void PhysicsSystem::addBody(Collider& collider) {
-    if (std::find(bodies_.begin(), bodies_.end(), collider.handle()) == bodies_.end()) bodies_.push_back(collider.handle());
+    if (std::find(bodies_.begin(), bodies_.end(), collider.handle()) == bodies_.end())
+        bodies_.push_back(collider.handle());
 }
 
 void PhysicsSystem::addAgent(NavMeshAgent& agent) {
@@ -146,7 +147,8 @@ void PhysicsSystem::physicsStep(float stepSeconds) {
     flushMoves();
     for (RawHandle h : bodies_)
         if (auto* collider = dynamic_cast<Collider*>(detail::lookupComponent(h)))
-            if (Rigidbody* body = collider->attachedRigidbody()) body->stepStartVelocity_ = world_->velocity(collider->id_);
+            if (Rigidbody* body = collider->attachedRigidbody())
+                body->stepStartVelocity_ = world_->velocity(collider->id_);
     world_->step(stepSeconds);
     writeBackBodies();
     dispatchEvents();
@@ -215,8 +217,8 @@ void PhysicsSystem::dispatchEvents() {
 // ---------------------------------------------------------------------------------------
 // Queries
 
-std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                                 bool hitTriggers) {
+std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 std::uint32_t layerMask, bool hitTriggers) {
     flushMoves();
     auto hit = world_->raycast(origin, direction, maxDistance, layerMask, hitTriggers);
     if (!hit) return std::nullopt;
@@ -225,7 +227,8 @@ std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, fl
     return RaycastHit{collider, hit->point, hit->distance, hit->normal};
 }
 
-std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, std::uint32_t layerMask, bool hitTriggers) {
+std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, std::uint32_t layerMask,
+                                                    bool hitTriggers) {
     flushMoves();
     world_->overlapSphere(center, radius, layerMask, found_, hitTriggers);
     std::vector<Collider*> out;

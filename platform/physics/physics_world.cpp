@@ -10,8 +10,12 @@ namespace fr::physics {
 
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 bool samePose(const Pose& a, const Pose& b) {
     return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
 }
@@ -67,7 +71,9 @@ void PhysicsWorld::dropFromQueryGrid(std::uint32_t index) {
     }
 }
 
-void PhysicsWorld::leaveSilently(std::uint32_t index) { ++slots_[index].life; }
+void PhysicsWorld::leaveSilently(std::uint32_t index) {
+    ++slots_[index].life;
+}
 
 void PhysicsWorld::refreshFlags(std::uint32_t index) {
     const Slot& s = slots_[index];
@@ -131,7 +137,9 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     --aliveCount_;
 }
 
-bool PhysicsWorld::isAlive(ColliderId id) const { return get(id) != nullptr; }
+bool PhysicsWorld::isAlive(ColliderId id) const {
+    return get(id) != nullptr;
+}
 
 void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
     Slot* s = get(id);
@@ -280,8 +288,10 @@ void PhysicsWorld::setKinematic(ColliderId id, bool kinematic) {
     Slot* s = get(id);
     if (!s || !s->hasBody || s->kinematic == kinematic) return;
     s->kinematic = kinematic;
-    if (kinematic) bodies_.erase(std::find(bodies_.begin(), bodies_.end(), id.index));
-    else bodies_.push_back(id.index);
+    if (kinematic)
+        bodies_.erase(std::find(bodies_.begin(), bodies_.end(), id.index));
+    else
+        bodies_.push_back(id.index);
     refreshFlags(id.index);
     markMoved(id.index);
 }
@@ -300,9 +310,12 @@ void PhysicsWorld::syncOne(std::uint32_t index) {
     --staleCount_;
     Hot& h = hot_[index];
     bool wasValid = s.valid;
-    if (!s.alive) s.valid = false;
-    else if (s.valid && !s.shapeStale) s.valid = placeWorldShape(s.world, s.pose.position);
-    else s.valid = makeWorldShape(s.shape, s.pose, s.world);
+    if (!s.alive)
+        s.valid = false;
+    else if (s.valid && !s.shapeStale)
+        s.valid = placeWorldShape(s.world, s.pose.position);
+    else
+        s.valid = makeWorldShape(s.shape, s.pose, s.world);
     s.shapeStale = !s.valid;
     if (s.alive && !s.valid) {
         if (wasValid) leaveSilently(index);
@@ -449,7 +462,8 @@ void PhysicsWorld::findPairs() {
             if (cache.usable) {
                 for (int e = 0; e < cache.count; ++e) {
                     const CellCache::Entry& entry = cache.entries[e];
-                    if (entry.index != HashGrid::kNoCell) visitCell(grid_.items(entry.index), entry.x, entry.y, entry.z);
+                    if (entry.index != HashGrid::kNoCell)
+                        visitCell(grid_.items(entry.index), entry.x, entry.y, entry.z);
                 }
             } else {
                 for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
@@ -501,8 +515,10 @@ void PhysicsWorld::testPair(std::uint32_t q, std::uint32_t c) {
     bool inserted = false;
     std::uint32_t pairIndex = pairMap_.insert(pairKey(a, b), next, inserted);
     if (inserted) {
-        if (freePairs_.empty()) pairs_.emplace_back();
-        else freePairs_.pop_back();
+        if (freePairs_.empty())
+            pairs_.emplace_back();
+        else
+            freePairs_.pop_back();
     }
     Pair& p = pairs_[pairIndex];
     if (inserted || p.a != a || p.lifeA != A.life || p.lifeB != B.life) {
@@ -531,8 +547,10 @@ void PhysicsWorld::collectEvents() {
         if (p.lifeA != slots_[p.a].life || p.lifeB != slots_[p.b].life) {
             freePair(i);  // disabled, destroyed or turned inert: no exit
         } else if (p.stamp == now) {
-            if (p.began == now) emit(p, p.trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter);
-            else if (p.trigger) emit(p, ContactEventType::TriggerStay);
+            if (p.began == now)
+                emit(p, p.trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter);
+            else if (p.trigger)
+                emit(p, ContactEventType::TriggerStay);
         } else if (hot_[p.a].movedIn == now || hot_[p.b].movedIn == now) {
             if (p.trigger) emit(p, ContactEventType::TriggerExit);
             freePair(i);
@@ -541,9 +559,8 @@ void PhysicsWorld::collectEvents() {
             if (p.trigger) emit(p, ContactEventType::TriggerStay);
         }
     }
-    std::sort(sortScratch_.begin(), sortScratch_.end(), [](const SortedEvent& x, const SortedEvent& y) {
-        return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb;
-    });
+    std::sort(sortScratch_.begin(), sortScratch_.end(),
+              [](const SortedEvent& x, const SortedEvent& y) { return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb; });
     for (const SortedEvent& e : sortScratch_) events_.push_back(e.event);
 }
 
@@ -673,8 +690,8 @@ void PhysicsWorld::forEachNear(const Aabb& box, F&& f) {
     visit(grid_.large());
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                std::uint32_t layerMask, bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) {
     Vec3 dir = normalizedOrZero(direction);
     if (!finite(origin) || dir == Vec3(0) || !(maxDistance >= 0)) return std::nullopt;
     const bool fast = prepareQueries();

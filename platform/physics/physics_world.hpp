@@ -164,8 +164,8 @@ public:
     std::vector<ColliderId> overlapSphere(Vec3 center, float radius, std::uint32_t layerMask = kAllLayers,
                                           bool hitTriggers = true);
     // Colliders that share a point with the box (half extents, rotation), in creation order.
-    void overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t layerMask,
-                    std::vector<ColliderId>& out, bool hitTriggers = true);
+    void overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t layerMask, std::vector<ColliderId>& out,
+                    bool hitTriggers = true);
     // Solid colliders overlapping `shape` at `pose`, other than `ignore`, in creation order.
     // The character controller and the navigation agent push themselves out with these.
     void contacts(const Shape& shape, const Pose& pose, std::uint32_t layerMask, ColliderId ignore,

@@ -83,7 +83,8 @@ bool FontAtlas::load(const std::string& regularPath, const std::string& boldPath
             stbtt_GetGlyphHMetrics(&info[f], index, &advance, &bearing);
             glyphs_[f][i].advance = static_cast<float>(advance) * scale;
             Bitmap bm;
-            unsigned char* sdf = index ? stbtt_GetGlyphSDF(&info[f], scale, index, kPadding, 128, spread_, &bm.w, &bm.h, &bm.xoff, &bm.yoff)
+            unsigned char* sdf = index ? stbtt_GetGlyphSDF(&info[f], scale, index, kPadding, 128, spread_, &bm.w, &bm.h,
+                                                           &bm.xoff, &bm.yoff)
                                        : nullptr;
             if (sdf) {
                 bm.data.assign(sdf, sdf + static_cast<std::size_t>(bm.w) * static_cast<std::size_t>(bm.h));
@@ -135,7 +136,8 @@ const Glyph& FontAtlas::glyph(FontFace face, std::uint32_t codepoint) const {
     const auto& list = glyphs_[face == FontFace::Bold ? 1 : 0];
     if (list.empty()) return none;
     auto it = std::lower_bound(codepoints_.begin(), codepoints_.end(), codepoint);
-    if (it == codepoints_.end() || *it != codepoint) it = std::lower_bound(codepoints_.begin(), codepoints_.end(), std::uint32_t('?'));
+    if (it == codepoints_.end() || *it != codepoint)
+        it = std::lower_bound(codepoints_.begin(), codepoints_.end(), std::uint32_t('?'));
     return list[static_cast<std::size_t>(it - codepoints_.begin())];
 }
 

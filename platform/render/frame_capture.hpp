@@ -11,7 +11,9 @@ struct Image {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // rows top first
     // The pixel at (x, y), origin top left.
-    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4]; }
+    const std::uint8_t* at(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    }
 };
 
 // The current framebuffer's pixels (GL_RGBA, flipped so that the top row comes first).

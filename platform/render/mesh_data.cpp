@@ -15,7 +15,9 @@ struct Builder {
         mesh.vertices.insert(mesh.vertices.end(), v, v + 6);
         return static_cast<std::uint32_t>(mesh.vertexCount() - 1);
     }
-    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
     // A quad a b c d, clockwise seen from the front.
     void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
         const std::uint32_t i = vertex(a, n), j = vertex(b, n), k = vertex(c, n), l = vertex(d, n);
@@ -77,8 +79,10 @@ void cap(Builder& b, float y, bool up) {
     const std::uint32_t centre = b.vertex(Vec3(0, y, 0), n);
     for (int i = 0; i < kSegments; ++i) {
         const std::uint32_t p = b.vertex(ring(i, 0.5f, y), n), q = b.vertex(ring(i + 1, 0.5f, y), n);
-        if (up) b.triangle(centre, p, q);
-        else b.triangle(centre, q, p);
+        if (up)
+            b.triangle(centre, p, q);
+        else
+            b.triangle(centre, q, p);
     }
 }
 
@@ -126,13 +130,20 @@ MeshData quad() {
 
 MeshData primitiveMesh(Primitive primitive) {
     switch (primitive) {
-        case Primitive::Box: return box();
-        case Primitive::Sphere: return sphere();
-        case Primitive::Cylinder: return cylinder();
-        case Primitive::Cone: return cone();
-        case Primitive::Plane: return plane();
-        case Primitive::Quad: return quad();
-        case Primitive::Mesh: break;
+        case Primitive::Box:
+            return box();
+        case Primitive::Sphere:
+            return sphere();
+        case Primitive::Cylinder:
+            return cylinder();
+        case Primitive::Cone:
+            return cone();
+        case Primitive::Plane:
+            return plane();
+        case Primitive::Quad:
+            return quad();
+        case Primitive::Mesh:
+            break;
     }
     return MeshData{};
 }

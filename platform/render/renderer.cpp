@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-
 namespace fr {
 
 bool Renderer::initialize(const std::string& fontFolder) {

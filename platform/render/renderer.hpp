@@ -10,15 +10,15 @@
 
 #include "platform/engine.hpp"
 #include "platform/render/font_atlas.hpp"
-#include "platform/render/scene_scan.hpp"
 #include "platform/render/gl.hpp"
+#include "platform/render/scene_scan.hpp"
 #include "platform/render/ui_pass.hpp"
 #include "platform/render/world_pass.hpp"
 
 namespace fr {
 
 struct RenderStats {
-    int drawCalls = 0;            // of the last frame
+    int drawCalls = 0;               // of the last frame
     std::int64_t meshInstances = 0;  // mesh copies drawn in the last frame
     std::size_t uiQuads = 0;
     double prepareMicros = 0;  // CPU time of collecting and laying out the last frame

@@ -36,18 +36,26 @@ void SceneScan::scan(const Engine& engine) {
         for (const auto& c : o.components()) {
             const Component* p = c.get();
             const TypeInfo* t = &p->type();
-            if (t == rendererType) renderer = static_cast<const MeshRenderer*>(p);
-            else if (t == filterType) filter = static_cast<const MeshFilter*>(p);
-            else if (t == feedbackType) feedback = static_cast<const FeedbackPlayer*>(p);
-            else if (!p->enabled()) continue;
+            if (t == rendererType)
+                renderer = static_cast<const MeshRenderer*>(p);
+            else if (t == filterType)
+                filter = static_cast<const MeshFilter*>(p);
+            else if (t == feedbackType)
+                feedback = static_cast<const FeedbackPlayer*>(p);
+            else if (!p->enabled())
+                continue;
             else if (t == trailType) {
-                if (static_cast<const TrailRenderer*>(p)->emitting) trails.push_back(static_cast<const TrailRenderer*>(p));
+                if (static_cast<const TrailRenderer*>(p)->emitting)
+                    trails.push_back(static_cast<const TrailRenderer*>(p));
             } else if (t == particleType) {
-                if (static_cast<const ParticleSystem*>(p)->isPlaying()) particles.push_back(static_cast<const ParticleSystem*>(p));
+                if (static_cast<const ParticleSystem*>(p)->isPlaying())
+                    particles.push_back(static_cast<const ParticleSystem*>(p));
             } else if (t == canvasType) {
                 const auto* canvas = static_cast<const Canvas*>(p);
-                if (canvas->renderMode == CanvasMode::World) worldCanvases.push_back(canvas);
-                else if (Canvas::rootOf(o) == canvas) screenCanvases.push_back(canvas);
+                if (canvas->renderMode == CanvasMode::World)
+                    worldCanvases.push_back(canvas);
+                else if (Canvas::rootOf(o) == canvas)
+                    screenCanvases.push_back(canvas);
             } else if (t == cameraType) {
                 const auto* cam = static_cast<const Camera*>(p);
                 if (!camera && o.compareTag("MainCamera")) camera = cam;

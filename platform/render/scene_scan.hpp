@@ -23,12 +23,12 @@ struct SceneScan {
         const MeshFilter* filter;
         const FeedbackPlayer* feedback;  // null when the object has none
     };
-    std::vector<Drawn> meshes;                  // enabled renderers with a filter
-    std::vector<const TrailRenderer*> trails;   // enabled and emitting
+    std::vector<Drawn> meshes;                     // enabled renderers with a filter
+    std::vector<const TrailRenderer*> trails;      // enabled and emitting
     std::vector<const ParticleSystem*> particles;  // enabled and playing
-    std::vector<const Canvas*> worldCanvases;   // enabled, in World mode
-    std::vector<const Canvas*> screenCanvases;  // enabled root screen-overlay canvases, by sort order then creation
-    const Camera* camera = nullptr;             // as Camera::main chooses
+    std::vector<const Canvas*> worldCanvases;      // enabled, in World mode
+    std::vector<const Canvas*> screenCanvases;     // enabled root screen-overlay canvases, by sort order then creation
+    const Camera* camera = nullptr;                // as Camera::main chooses
 
     // Objects active in the hierarchy only; templates never.
     void scan(const Engine& engine);

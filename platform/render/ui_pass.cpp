@@ -92,9 +92,13 @@ void main() {
 }
 )";
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
-Color darker(Color c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}; }
+Color darker(Color c, float f) {
+    return Color{c.r * f, c.g * f, c.b * f, c.a};
+}
 
 Color withAlpha(Color c, float opacity) {
     c.a *= opacity;
@@ -120,7 +124,8 @@ bool UiPass::initialize(const FontAtlas& font, Log& log) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE, font.pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -135,9 +140,11 @@ bool UiPass::initialize(const FontAtlas& font, Log& log) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color2)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color2)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, lx)));
     glEnableVertexAttribArray(5);
@@ -151,7 +158,8 @@ void UiPass::shape(const UiBox& full, const Color& color, const Color& rim, floa
     // `fill` < 0 meaning "draw only [clip]" — here the drawn area is the full box.
     const Vec2 c = full.center(), h = full.size() * 0.5f;
     if (h.x <= 0 || h.y <= 0 || color.a <= 0) return;
-    const float rimWidth = mode >= 2 && rim.a > 0 && !(rim == color) ? std::max(1.5f, std::min(h.x, h.y) * 0.14f) : 0.0f;
+    const float rimWidth =
+        mode >= 2 && rim.a > 0 && !(rim == color) ? std::max(1.5f, std::min(h.x, h.y) * 0.14f) : 0.0f;
     auto v = [&](float x, float y) {
         Vertex out{};
         out.x = x;
@@ -176,7 +184,8 @@ void UiPass::shape(const UiBox& full, const Color& color, const Color& rim, floa
     vertices_.insert(vertices_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
 }
 
-void UiPass::glyphQuad(const Glyph& g, Vec2 pen, float k, const Color& color, const Color& outline, float outlineWidth, float edge) {
+void UiPass::glyphQuad(const Glyph& g, Vec2 pen, float k, const Color& color, const Color& outline, float outlineWidth,
+                       float edge) {
     if (g.x1 <= g.x0) return;
     auto v = [&](float gx, float gy, float u, float tv) {
         Vertex out{};
@@ -193,7 +202,8 @@ void UiPass::glyphQuad(const Glyph& g, Vec2 pen, float k, const Color& color, co
         out.extra = outlineWidth;
         return out;
     };
-    const Vertex q[4] = {v(g.x0, g.y0, g.u0, g.v1), v(g.x1, g.y0, g.u1, g.v1), v(g.x1, g.y1, g.u1, g.v0), v(g.x0, g.y1, g.u0, g.v0)};
+    const Vertex q[4] = {v(g.x0, g.y0, g.u0, g.v1), v(g.x1, g.y0, g.u1, g.v1), v(g.x1, g.y1, g.u1, g.v0),
+                         v(g.x0, g.y1, g.u0, g.v0)};
     vertices_.insert(vertices_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
 }
 
@@ -221,7 +231,9 @@ void UiPass::text(const SceneObject&, const Label& label, const UiBox& box, floa
     float baseline = centre.y + (static_cast<float>(lines.size()) - 1) * lineHeight * 0.5f - capHalf;
     for (std::string_view line : lines) {
         const float w = font_->measure(face, line) * k;
-        float x = label.alignment == TextAlign::Left ? box.min.x : label.alignment == TextAlign::Right ? box.max.x - w : centre.x - w * 0.5f;
+        float x = label.alignment == TextAlign::Left    ? box.min.x
+                  : label.alignment == TextAlign::Right ? box.max.x - w
+                                                        : centre.x - w * 0.5f;
         for (std::size_t i = 0; i < line.size();) {
             const Glyph& g = font_->glyph(face, nextCodepoint(line, i));
             glyphQuad(g, Vec2(x, baseline), k, color, outline, outlineWidth, 0.5f);
@@ -302,18 +314,28 @@ void UiPass::element(const SceneObject& object, const UiBox& rawBox, float unitP
             UiBox part = box;
             const Vec2 size = box.size();
             switch (image->fillDirection) {
-                case FillDirection::LeftToRight: part.max.x = box.min.x + size.x * amount; break;
-                case FillDirection::RightToLeft: part.min.x = box.max.x - size.x * amount; break;
-                case FillDirection::BottomToTop: part.max.y = box.min.y + size.y * amount; break;
-                case FillDirection::TopToBottom: part.min.y = box.max.y - size.y * amount; break;
-                case FillDirection::Radial: break;
+                case FillDirection::LeftToRight:
+                    part.max.x = box.min.x + size.x * amount;
+                    break;
+                case FillDirection::RightToLeft:
+                    part.min.x = box.max.x - size.x * amount;
+                    break;
+                case FillDirection::BottomToTop:
+                    part.max.y = box.min.y + size.y * amount;
+                    break;
+                case FillDirection::TopToBottom:
+                    part.min.y = box.max.y - size.y * amount;
+                    break;
+                case FillDirection::Radial:
+                    break;
             }
             if (amount > 0) {
                 if (image->fillDirection == FillDirection::Radial) {
                     shape(box, c, c, image->cornerRadius * unit, 0, amount);
                 } else {
                     // A fill keeps the corners of its full shape: the part's box is the shape.
-                    shape(part, c, c, std::min(image->cornerRadius * unit, std::min(part.size().x, part.size().y) * 0.5f), 0, 1);
+                    shape(part, c, c,
+                          std::min(image->cornerRadius * unit, std::min(part.size().x, part.size().y) * 0.5f), 0, 1);
                 }
             }
         }
@@ -326,7 +348,8 @@ void UiPass::element(const SceneObject& object, const UiBox& rawBox, float unitP
     } else if (std::find(sliderHandles_.begin(), sliderHandles_.end(), &object) != sliderHandles_.end()) {
         shape(box, Color{1, 1, 1, place.opacity}, Color{0.1f, 0.1f, 0.1f, place.opacity}, 0, 2, 1);
     }
-    if (const auto* label = object.getComponent<Label>(); label && label->enabled()) text(object, *label, box, unitPixels, place);
+    if (const auto* label = object.getComponent<Label>(); label && label->enabled())
+        text(object, *label, box, unitPixels, place);
 }
 
 void UiPass::prepare(const SceneScan& scan, Vec2 screen) {
@@ -363,7 +386,8 @@ void UiPass::prepare(const SceneScan& scan, Vec2 screen) {
                 const UiBox units = canvasBoxOf(*o, screen);
                 const UiBox box{origin + units.min * unitPixels, origin + units.max * unitPixels};
                 auto parent = places.find(o->parent());
-                const Place p = placeOf(*o, box, o != &panel.canvas->object() && parent != places.end() ? parent->second : Place{});
+                const Place p =
+                    placeOf(*o, box, o != &panel.canvas->object() && parent != places.end() ? parent->second : Place{});
                 places[o] = p;
                 element(*o, box, unitPixels, p);
                 for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
@@ -406,7 +430,8 @@ int UiPass::submit(Vec2 screen) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

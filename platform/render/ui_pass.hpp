@@ -50,7 +50,7 @@ private:
         float x, y, u, v;
         std::uint8_t color[4];
         std::uint8_t color2[4];
-        float lx, ly, hw, hh;      // position from the shape's centre, half size (pixels)
+        float lx, ly, hw, hh;  // position from the shape's centre, half size (pixels)
         float radius, mode, fill, extra;
     };
     struct Place {
@@ -63,8 +63,10 @@ private:
     void element(const SceneObject& object, const UiBox& box, float unitPixels, const Place& place);
     void shape(const UiBox& box, const Color& color, const Color& rim, float radius, int mode, float fill);
     void icon(const std::string& name, const UiBox& tile, const Color& color);
-    void text(const SceneObject& object, const class Label& label, const UiBox& box, float unitPixels, const Place& place);
-    void glyphQuad(const Glyph& g, Vec2 pen, float k, const Color& color, const Color& outline, float outlineWidth, float edge);
+    void text(const SceneObject& object, const class Label& label, const UiBox& box, float unitPixels,
+              const Place& place);
+    void glyphQuad(const Glyph& g, Vec2 pen, float k, const Color& color, const Color& outline, float outlineWidth,
+                   float edge);
     Place placeOf(const SceneObject& object, const UiBox& box, const Place& parent) const;
 
     const FontAtlas* font_ = nullptr;

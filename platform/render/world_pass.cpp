@@ -150,8 +150,8 @@ void frustum(const Camera& camera, float aspect, Plane planes[6]) {
     const Quat r = o.rotation();
     const Vec3 right = r * Vec3(1, 0, 0), up = r * Vec3(0, 1, 0), fwd = r * Vec3(0, 0, 1), eye = o.position();
     const float ty = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad), tx = ty * aspect;
-    const Vec3 normals[4] = {glm::normalize(fwd * tx + right), glm::normalize(fwd * tx - right), glm::normalize(fwd * ty + up),
-                             glm::normalize(fwd * ty - up)};
+    const Vec3 normals[4] = {glm::normalize(fwd * tx + right), glm::normalize(fwd * tx - right),
+                             glm::normalize(fwd * ty + up), glm::normalize(fwd * ty - up)};
     for (int i = 0; i < 4; ++i) planes[i] = Plane{normals[i], -glm::dot(normals[i], eye)};
     planes[4] = Plane{fwd, -glm::dot(fwd, eye) - camera.nearClipPlane};
     planes[5] = Plane{-fwd, glm::dot(fwd, eye) + camera.farClipPlane};
@@ -206,7 +206,8 @@ WorldPass::~WorldPass() {
 }
 
 bool WorldPass::initialize(Log& log) {
-    if (!meshProgram_.build("mesh", kMeshVertex, kMeshFragment, log) || !skyProgram_.build("sky", kSkyVertex, kSkyFragment, log) ||
+    if (!meshProgram_.build("mesh", kMeshVertex, kMeshFragment, log) ||
+        !skyProgram_.build("sky", kSkyVertex, kSkyFragment, log) ||
         !effectProgram_.build("effect", kEffectVertex, kEffectFragment, log))
         return false;
     glGenBuffers(1, &instanceBuffer_);
@@ -218,7 +219,8 @@ bool WorldPass::initialize(Log& log) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     for (int p = 0; p < static_cast<int>(Primitive::Mesh); ++p) {
         MeshData data = primitiveMesh(static_cast<Primitive>(p));
@@ -249,14 +251,16 @@ int WorldPass::upload(const MeshData& data, std::uint64_t content) {
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (int i = 0; i < 6; ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(2 + i));
@@ -272,7 +276,8 @@ int WorldPass::meshFor(const MeshFilter& filter) {
     const RawHandle h = filter.handle();
     const std::uint64_t key = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
     auto it = byFilter_.find(key);
-    if (it != byFilter_.end() && it->second.version == filter.meshVersion() && meshes_[static_cast<std::size_t>(it->second.mesh)].alive)
+    if (it != byFilter_.end() && it->second.version == filter.meshVersion() &&
+        meshes_[static_cast<std::size_t>(it->second.mesh)].alive)
         return it->second.mesh;
     MeshData data = meshOfFilter(filter);
     if (data.indices.empty()) return -1;
@@ -329,7 +334,9 @@ void WorldPass::buildEffects(const Engine& engine, const SceneScan& scan) {
             const float t = std::clamp(age[i] / life, 0.0f, 1.0f);
             return trail->startWidth + (trail->endWidth - trail->startWidth) * t;
         };
-        auto colorAt = [&](std::size_t i) { return lerp(trail->color, trail->endColor, std::clamp(age[i] / life, 0.0f, 1.0f)); };
+        auto colorAt = [&](std::size_t i) {
+            return lerp(trail->color, trail->endColor, std::clamp(age[i] / life, 0.0f, 1.0f));
+        };
         auto sideAt = [&](std::size_t i) {
             const Vec3 along = p[std::min(i + 1, p.size() - 1)] - p[i > 0 ? i - 1 : 0];
             Vec3 side = normalizedOrZero(glm::cross(along, eye - p[i]));
@@ -414,7 +421,8 @@ void WorldPass::prepare(const Engine& engine, const SceneScan& scan, Vec2 screen
         if (base.a <= 0) continue;
         const bool hasShade = material.hasColor("_SColor");
         const Color shade = hasShade ? material.getColor("_SColor") : Color{0, 0, 0, 0};
-        const float color[4] = {base.r, base.g, base.b, base.a}, sh[4] = {shade.r, shade.g, shade.b, hasShade ? 1.0f : 0.0f};
+        const float color[4] = {base.r, base.g, base.b, base.a},
+                    sh[4] = {shade.r, shade.g, shade.b, hasShade ? 1.0f : 0.0f};
         std::memcpy(inst.color, color, sizeof color);
         std::memcpy(inst.shade, sh, sizeof sh);
         mesh.lastUsed = frame_;
@@ -484,12 +492,15 @@ int WorldPass::submit(const Camera* camera, Vec2 screen, const Lighting& lightin
             const GpuMesh& mesh = meshes_[id];
             const std::size_t bytes = list.size() * sizeof(Instance);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), list.data());
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                            list.data());
             glBindVertexArray(mesh.vao);
             for (int i = 0; i < 6; ++i)
-                glVertexAttribPointer(static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      reinterpret_cast<const void*>(offset + static_cast<std::size_t>(i) * 4 * sizeof(float)));
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+                glVertexAttribPointer(
+                    static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                    reinterpret_cast<const void*>(offset + static_cast<std::size_t>(i) * 4 * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(list.size()));
             ++calls;
             instances_ += static_cast<std::int64_t>(list.size());
             offset += bytes;
@@ -506,8 +517,8 @@ int WorldPass::submit(const Camera* camera, Vec2 screen, const Lighting& lightin
         glUniformMatrix4fv(effectProgram_.uniform("u_viewProjection"), 1, GL_FALSE, vp);
         glBindVertexArray(effectVao_);
         glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices_.size() * sizeof(float)), effectVertices_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices_.size() * sizeof(float)),
+                     effectVertices_.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices_.size() / 7));
         ++calls;
     }

@@ -32,8 +32,10 @@ public:
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."; the text
         // read may hold any bytes, the message only printable ASCII.
         std::string what = ex.what();
-        if (std::size_t at = what.find(" at line "); at != std::string::npos) what = what.substr(at + 4);
-        else if (what.rfind("[json.exception.", 0) == 0 && what.find("] ") != std::string::npos) what = what.substr(what.find("] ") + 2);
+        if (std::size_t at = what.find(" at line "); at != std::string::npos)
+            what = what.substr(at + 4);
+        else if (what.rfind("[json.exception.", 0) == 0 && what.find("] ") != std::string::npos)
+            what = what.substr(what.find("] ") + 2);
         for (char& ch : what)
             if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) ch = '?';
         message_ = what;
@@ -71,7 +73,8 @@ bool AssetFiles::checkName(std::string_view relative, std::string& why) {
     if (relative.empty()) return why = "an empty file name", false;
     if (relative.front() == '/') return why = "an absolute path is not an asset name", false;
     for (char ch : relative) {
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return why = "a file name holds a control character", false;
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            return why = "a file name holds a control character", false;
         if (ch == '\\') return why = "use forward slashes in asset names", false;
         if (ch == ':') return why = "a drive or scheme is not an asset name", false;
     }

@@ -34,8 +34,10 @@ std::vector<SceneDef> loadBuildList(const AssetFiles& assets, std::string_view f
     const JsonValue* scenes = nullptr;
     if (list.is_object()) {
         for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it.key() == "scenes") scenes = &it.value();
-            else faults.push_back(display + ": unknown member " + describeJson(it.key()) + " (known: scenes)");
+            if (it.key() == "scenes")
+                scenes = &it.value();
+            else
+                faults.push_back(display + ": unknown member " + describeJson(it.key()) + " (known: scenes)");
         }
     }
     if (!scenes || !scenes->is_array()) {
@@ -54,11 +56,16 @@ std::vector<SceneDef> loadBuildList(const AssetFiles& assets, std::string_view f
         bool ok = true;
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             const bool text = it.value().is_string() && !it.value().get<std::string>().empty();
-            if (it.key() == "name" && text) name = it.value().get<std::string>();
-            else if (it.key() == "file" && text) sceneFile = it.value().get<std::string>();
+            if (it.key() == "name" && text)
+                name = it.value().get<std::string>();
+            else if (it.key() == "file" && text)
+                sceneFile = it.value().get<std::string>();
             else if (it.key() == "name" || it.key() == "file")
-                faults.push_back(prefix + it.key() + ": expected a non-empty text, found " + describeJson(it.value())), ok = false;
-            else faults.push_back(prefix + "unknown member " + describeJson(it.key()) + " (known: name, file)"), ok = false;
+                faults.push_back(prefix + it.key() + ": expected a non-empty text, found " + describeJson(it.value())),
+                    ok = false;
+            else
+                faults.push_back(prefix + "unknown member " + describeJson(it.key()) + " (known: name, file)"),
+                    ok = false;
         }
         if (!ok) continue;
         if (sceneFile.empty()) {

@@ -20,7 +20,9 @@ const std::vector<std::string> kInstanceMembers = {"instance", "id",       "name
 const std::vector<std::string> kComponentMembers = {"type", "id", "enabled", "fields"};
 const std::vector<std::string> kSelectorMembers = {"ref", "component"};
 
-std::string inQuotes(std::string_view text) { return describeJson(JsonValue(std::string(text))); }
+std::string inQuotes(std::string_view text) {
+    return describeJson(JsonValue(std::string(text)));
+}
 
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
@@ -82,8 +84,8 @@ struct InstanceEntry {
     int file;
     SceneObject* parent;  // null for a scene root
     int unit;
-    std::string where;                      // for messages before the copy exists
-    std::string id;                         // empty: none, or not registered
+    std::string where;                        // for messages before the copy exists
+    std::string id;                           // empty: none, or not registered
     std::vector<SceneObject*> laterSiblings;  // plain siblings after it, in order
     SceneObject* source = nullptr;
     int sourceUnit = -1;
@@ -140,8 +142,8 @@ private:
     bool checkMembers(const JsonValue& j, const std::vector<std::string>& known, const std::string& prefix);
     void loadTemplateFiles(const JsonValue& list, int sceneFile);
     void createChildren(const JsonValue& list, int file, SceneObject* parent, int unit, bool asTemplate);
-    void createNode(const JsonValue& j, int file, SceneObject* parent, int unit, bool asTemplate, const std::string& where,
-                    std::vector<int>& openInstances);
+    void createNode(const JsonValue& j, int file, SceneObject* parent, int unit, bool asTemplate,
+                    const std::string& where, std::vector<int>& openInstances);
     SceneObject* createObject(const JsonValue& j, int file, SceneObject* parent, int unit, bool asTemplate,
                               const std::string& where);
     void readObjectMembers(const JsonValue& j, int file, SceneObject& object);
@@ -195,14 +197,16 @@ RawHandle FieldContext::resolveObject(const JsonValue& reference) {
     return mapped(t.object->handle());
 }
 
-RawHandle FieldContext::resolveComponent(const JsonValue& reference, const std::function<bool(const Component*)>& accepts,
+RawHandle FieldContext::resolveComponent(const JsonValue& reference,
+                                         const std::function<bool(const Component*)>& accepts,
                                          std::string_view typeName) {
     Target t;
     if (!loader_.resolve(reference, base_, *this, t, true)) return {};
     Component* chosen = t.component;
     if (chosen) {
         if (!accepts(chosen)) {
-            fault(describeJson(reference) + " is a " + chosen->type().name + ", expected a reference to " + std::string(typeName));
+            fault(describeJson(reference) + " is a " + chosen->type().name + ", expected a reference to " +
+                  std::string(typeName));
             return {};
         }
     } else {
@@ -210,12 +214,14 @@ RawHandle FieldContext::resolveComponent(const JsonValue& reference, const std::
         for (const auto& c : t.object->components())
             if (accepts(c.get()) && count++ == 0) chosen = c.get();
         if (count == 0) {
-            fault(describeJson(reference) + " (" + t.object->path() + ") has no component of type " + std::string(typeName));
+            fault(describeJson(reference) + " (" + t.object->path() + ") has no component of type " +
+                  std::string(typeName));
             return {};
         }
         if (count > 1) {
-            fault(describeJson(reference) + " (" + t.object->path() + ") has " + std::to_string(count) + " components of type " +
-                  std::string(typeName) + "; name one with a component id or {\"ref\": ..., \"component\": ...}");
+            fault(describeJson(reference) + " (" + t.object->path() + ") has " + std::to_string(count) +
+                  " components of type " + std::string(typeName) +
+                  "; name one with a component id or {\"ref\": ..., \"component\": ...}");
             return {};
         }
     }
@@ -274,7 +280,8 @@ bool Loader::run(std::string_view file, std::string_view text) {
             std::string where = std::string(key) + "[" + std::to_string(i) + "]";
             if (asTemplate) {
                 if (member(j, "instance")) {
-                    fault(at(f, where) + "a template cannot itself be an instance; make it an object with the instance as a child");
+                    fault(at(f, where) +
+                          "a template cannot itself be an instance; make it an object with the instance as a child");
                     continue;
                 }
                 units_.push_back(Unit{nullptr, f, {}, {}, Unit::New});
@@ -334,7 +341,8 @@ void Loader::loadTemplateFiles(const JsonValue& list, int sceneFile) {
             continue;
         }
         if (!source.json.is_object()) {
-            fault(source.display + ": expected a template file {\"templates\": [...]}, found " + describeJson(source.json));
+            fault(source.display + ": expected a template file {\"templates\": [...]}, found " +
+                  describeJson(source.json));
             continue;
         }
         checkMembers(source.json, kTemplateFileMembers, source.display + ": ");
@@ -357,7 +365,8 @@ void Loader::createNode(const JsonValue& j, int file, SceneObject* parent, int u
         openInstances.push_back(index);
         units_[unit].instances.push_back(index);
         if (const JsonValue* id = member(j, "id"))
-            if (registerId(*id, file, where, Target{nullptr, nullptr, index})) instances_[index].id = id->get<std::string>();
+            if (registerId(*id, file, where, Target{nullptr, nullptr, index}))
+                instances_[index].id = id->get<std::string>();
         return;
     }
     SceneObject* child = createObject(j, file, parent, unit, asTemplate, where);
@@ -377,18 +386,24 @@ SceneObject* Loader::createObject(const JsonValue& j, int file, SceneObject* par
     SceneObject* object = asTemplate ? engine_.createTemplate(name, parent) : engine_.createObject(name, parent);
     if (!parent) addRoot(object);
     const std::string prefix = files_[file].display + ": " + object->path() + ": ";
-    if (!nameJson) fault(prefix + "name: missing (every object has a name)");
-    else if (!nameJson->is_string()) fault(prefix + "name: expected a text, found " + describeJson(*nameJson));
+    if (!nameJson)
+        fault(prefix + "name: missing (every object has a name)");
+    else if (!nameJson->is_string())
+        fault(prefix + "name: expected a text, found " + describeJson(*nameJson));
     checkMembers(j, kObjectMembers, prefix);
     if (const JsonValue* id = member(j, "id")) registerId(*id, file, object->path(), Target{object, nullptr, -1});
     readObjectMembers(j, file, *object);
     if (const JsonValue* list = member(j, "components")) {
-        if (list->is_array()) createComponents(*list, file, *object, unit);
-        else fault(prefix + "components: expected a list, found " + describeJson(*list));
+        if (list->is_array())
+            createComponents(*list, file, *object, unit);
+        else
+            fault(prefix + "components: expected a list, found " + describeJson(*list));
     }
     if (const JsonValue* list = member(j, "children")) {
-        if (list->is_array()) createChildren(*list, file, object, unit, asTemplate);
-        else fault(prefix + "children: expected a list, found " + describeJson(*list));
+        if (list->is_array())
+            createChildren(*list, file, object, unit, asTemplate);
+        else
+            fault(prefix + "children: expected a list, found " + describeJson(*list));
     }
     return object;
 }
@@ -398,8 +413,10 @@ void Loader::readObjectMembers(const JsonValue& j, int file, SceneObject& object
     FieldContext context(*this, files_[file].display + ": " + object.path() + ": ", nullptr, nullptr);
     if (const JsonValue* tag = member(j, "tag")) {
         context.pushPath("tag");
-        if (tag->is_string()) object.setTag(tag->get<std::string>());
-        else context.fault("expected a text, found " + describeJson(*tag));
+        if (tag->is_string())
+            object.setTag(tag->get<std::string>());
+        else
+            context.fault("expected a text, found " + describeJson(*tag));
         context.popPath();
     }
     if (const JsonValue* layer = member(j, "layer")) {
@@ -407,13 +424,16 @@ void Loader::readObjectMembers(const JsonValue& j, int file, SceneObject& object
         if (layer->is_number_integer() && layer->get<std::int64_t>() >= 0 && layer->get<std::int64_t>() <= 31 &&
             !(layer->is_number_unsigned() && layer->get<std::uint64_t>() > 31))
             object.setLayer(static_cast<int>(layer->get<std::int64_t>()));
-        else context.fault("expected an integer from 0 to 31, found " + describeJson(*layer));
+        else
+            context.fault("expected an integer from 0 to 31, found " + describeJson(*layer));
         context.popPath();
     }
     if (const JsonValue* active = member(j, "active")) {
         context.pushPath("active");
-        if (active->is_boolean()) object.setActive(active->get<bool>());
-        else context.fault("expected true or false, found " + describeJson(*active));
+        if (active->is_boolean())
+            object.setActive(active->get<bool>());
+        else
+            context.fault("expected true or false, found " + describeJson(*active));
         context.popPath();
     }
     float v[3];
@@ -447,7 +467,8 @@ void Loader::createComponents(const JsonValue& list, int file, SceneObject& obje
         checkMembers(j, kComponentMembers, prefix);
         const JsonValue* typeJson = member(j, "type");
         if (!typeJson || !typeJson->is_string()) {
-            fault(prefix + "type: expected a component type name, found " + (typeJson ? describeJson(*typeJson) : "nothing"));
+            fault(prefix + "type: expected a component type name, found " +
+                  (typeJson ? describeJson(*typeJson) : "nothing"));
             continue;
         }
         const std::string typeName = typeJson->get<std::string>();
@@ -462,8 +483,10 @@ void Loader::createComponents(const JsonValue& list, int file, SceneObject& obje
         }
         Component* component = object.addComponentPtr(type->create());
         if (const JsonValue* enabled = member(j, "enabled")) {
-            if (enabled->is_boolean()) component->setEnabled(enabled->get<bool>());
-            else fault(prefix + "enabled: expected true or false, found " + describeJson(*enabled));
+            if (enabled->is_boolean())
+                component->setEnabled(enabled->get<bool>());
+            else
+                fault(prefix + "enabled: expected true or false, found " + describeJson(*enabled));
         }
         if (const JsonValue* id = member(j, "id")) registerId(*id, file, where, Target{nullptr, component, -1});
         const JsonValue* fields = member(j, "fields");
@@ -526,9 +549,11 @@ void Loader::visit(int unit, std::vector<int>& stack) {
         if (units_[instance.sourceUnit].state == Unit::Visiting) {
             std::string chain;
             auto from = std::find(stack.begin(), stack.end(), instance.sourceUnit);
-            for (auto it = from; it != stack.end(); ++it) chain += (units_[*it].root ? units_[*it].root->name() : std::string("?")) + " -> ";
+            for (auto it = from; it != stack.end(); ++it)
+                chain += (units_[*it].root ? units_[*it].root->name() : std::string("?")) + " -> ";
             chain += instance.source->name();
-            fault(at(instance.file, instance.where) + "instance: templates instantiate each other in a cycle: " + chain);
+            fault(at(instance.file, instance.where) +
+                  "instance: templates instantiate each other in a cycle: " + chain);
             instance.source = nullptr;
             continue;
         }
@@ -564,7 +589,8 @@ SceneObject* Loader::copyAsTemplate(const SceneObject& original, SceneObject* pa
 void addPairs(const SceneObject& original, const SceneObject& copy, Mapping& mapping) {
     mapping.add(original.handle(), copy.handle());
     const std::size_t components = std::min(original.components().size(), copy.components().size());
-    for (std::size_t i = 0; i < components; ++i) mapping.add(original.components()[i]->handle(), copy.components()[i]->handle());
+    for (std::size_t i = 0; i < components; ++i)
+        mapping.add(original.components()[i]->handle(), copy.components()[i]->handle());
     const std::size_t children = std::min(original.childCount(), copy.childCount());
     for (std::size_t i = 0; i < children; ++i) addPairs(*original.child(i), *copy.child(i), mapping);
 }
@@ -592,8 +618,10 @@ void Loader::makeInstance(InstanceEntry& instance) {
     }
     SceneObject& copy = *instance.copy;
     if (const JsonValue* name = member(j, "name")) {
-        if (name->is_string()) copy.setName(name->get<std::string>());
-        else fault(prefix + "name: expected a text, found " + describeJson(*name));
+        if (name->is_string())
+            copy.setName(name->get<std::string>());
+        else
+            fault(prefix + "name: expected a text, found " + describeJson(*name));
     }
     if (!instance.parent) addRoot(&copy);
     if (!instance.id.empty()) ids_[instance.id].object = &copy;
@@ -634,12 +662,13 @@ void Loader::applyOverrides(const JsonValue& overrides, InstanceEntry& instance,
                 if (!component && c->type().name == typeIt.key()) component = c.get();
             }
             if (!component) {
-                fault(prefix + "no " + typeIt.key() + " component on " + target->path() + " (it has: " +
-                      (present.empty() ? std::string("none") : joined(present)) + ")");
+                fault(prefix + "no " + typeIt.key() + " component on " + target->path() +
+                      " (it has: " + (present.empty() ? std::string("none") : joined(present)) + ")");
                 continue;
             }
             if (!typeIt.value().is_object()) {
-                fault(prefix + typeIt.key() + ": expected {\"field\": value, ...}, found " + describeJson(typeIt.value()));
+                fault(prefix + typeIt.key() + ": expected {\"field\": value, ...}, found " +
+                      describeJson(typeIt.value()));
                 continue;
             }
             readFields(*component, typeIt.value(), instance.file, &copy, &mapping);
@@ -648,7 +677,8 @@ void Loader::applyOverrides(const JsonValue& overrides, InstanceEntry& instance,
     }
 }
 
-void Loader::readFields(Component& component, const JsonValue& fields, int file, SceneObject* base, const Mapping* mapping) {
+void Loader::readFields(Component& component, const JsonValue& fields, int file, SceneObject* base,
+                        const Mapping* mapping) {
     const TypeInfo& type = component.type();
     FieldContext context(*this, files_[file].display + ": " + component.object().path() + ": ", base, mapping);
     context.pushPath(type.name);
@@ -659,7 +689,8 @@ void Loader::readFields(Component& component, const JsonValue& fields, int file,
         } else {
             std::vector<std::string> known;
             for (const FieldDesc& f : type.fields) known.push_back(f.name);
-            context.fault("unknown field (" + type.name + " has: " + (known.empty() ? std::string("none") : joined(known)) + ")");
+            context.fault("unknown field (" + type.name +
+                          " has: " + (known.empty() ? std::string("none") : joined(known)) + ")");
         }
         context.popPath();
     }
@@ -722,7 +753,8 @@ bool Loader::resolvePath(const std::string& text, SceneObject* base, ReadContext
     std::string_view rest;
     if (text.front() == '#') {
         const std::size_t slash = text.find('/');
-        const std::string_view id = std::string_view(text).substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        const std::string_view id =
+            std::string_view(text).substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
         auto it = ids_.find(id);
         if (it == ids_.end()) {
             context.fault("no object or component has the id " + inQuotes(id));
@@ -730,7 +762,8 @@ bool Loader::resolvePath(const std::string& text, SceneObject* base, ReadContext
         }
         const Target& t = it->second;
         if (t.instance >= 0 && !t.object) {
-            context.fault(inQuotes(text) + " refers to an instance that is not made yet (instances are made after their "
+            context.fault(inQuotes(text) +
+                          " refers to an instance that is not made yet (instances are made after their "
                           "templates: refer to them from the scene)");
             return false;
         }
@@ -758,7 +791,8 @@ bool Loader::resolvePath(const std::string& text, SceneObject* base, ReadContext
         const std::size_t count = named == rootsByName_.end() ? 0 : named->second.size();
         if (count > 0) start = named->second.front();
         if (count == 0) {
-            context.fault("no root object named " + inQuotes(first) + " (a path starts at a root; use \"#id\" or \"./\")");
+            context.fault("no root object named " + inQuotes(first) +
+                          " (a path starts at a root; use \"#id\" or \"./\")");
             return false;
         }
         if (count > 1) {

@@ -16,7 +16,9 @@ void Button::press() {
     }
 }
 
-void Button::onPointerDown(const PointerEvent&) { pressed_ = interactable; }
+void Button::onPointerDown(const PointerEvent&) {
+    pressed_ = interactable;
+}
 
 void Button::onPointerUp(const PointerEvent& event) {
     const bool wasPressed = pressed_;

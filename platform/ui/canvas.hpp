@@ -3,8 +3,8 @@
 // screen: the reference resolution is scaled to the screen by its width (match 0), its
 // height (match 1) or a logarithmic blend in between, so that a 9:21 phone gets a taller
 // canvas with the same width. A screen wider than the reference's shape (a desktop window)
-// is scaled by its height whatever the match: the layout fits and widens. A world canvas is a panel of `worldSize` canvas units placed
-// at its object (labels that follow a harvester), `worldScale` world units per canvas unit.
+// is scaled by its height whatever the match: the layout fits and widens. A world canvas is a panel of `worldSize`
+// canvas units placed at its object (labels that follow a harvester), `worldScale` world units per canvas unit.
 // Disabling the canvas hides its elements and their pointer hits.
 
 #include <cstdint>

@@ -4,7 +4,9 @@
 
 namespace fr {
 
-void FillImage::setFillAmount(float amount) { fillAmount_ = amount >= 0 ? clampLowerFirst(amount, 0.0f, 1.0f) : 0.0f; }
+void FillImage::setFillAmount(float amount) {
+    fillAmount_ = amount >= 0 ? clampLowerFirst(amount, 0.0f, 1.0f) : 0.0f;
+}
 
 void FillImage::describe(TypeBuilder<FillImage>& t) {
     t.field("color", &FillImage::color)

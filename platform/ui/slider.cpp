@@ -19,7 +19,9 @@ float Slider::normalizedValue() const {
     return clampLowerFirst((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + (maxValue - minValue) * t);
+}
 
 void Slider::layoutParts() {
     const float t = normalizedValue();

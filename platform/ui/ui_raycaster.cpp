@@ -27,8 +27,10 @@ bool handlesPointer(const SceneObject& object) {
 bool takesHits(const SceneObject& object) {
     if (!object.getComponent<UIRect>()) return false;
     if (handlesPointer(object)) return true;
-    if (const auto* image = object.getComponent<FillImage>(); image && image->enabled() && image->raycastTarget) return true;
-    if (const auto* label = object.getComponent<Label>(); label && label->enabled() && label->raycastTarget) return true;
+    if (const auto* image = object.getComponent<FillImage>(); image && image->enabled() && image->raycastTarget)
+        return true;
+    if (const auto* label = object.getComponent<Label>(); label && label->enabled() && label->raycastTarget)
+        return true;
     return false;
 }
 

@@ -30,8 +30,12 @@ UiBox UIRect::placeIn(const UiBox& parent) const {
     return box;
 }
 
-UiBox UIRect::canvasRect(Vec2 screenSize) const { return canvasBoxOf(object(), screenSize); }
-UiBox UIRect::screenRect(Vec2 screenSize) const { return screenBoxOf(object(), screenSize); }
+UiBox UIRect::canvasRect(Vec2 screenSize) const {
+    return canvasBoxOf(object(), screenSize);
+}
+UiBox UIRect::screenRect(Vec2 screenSize) const {
+    return screenBoxOf(object(), screenSize);
+}
 
 UiBox canvasBoxOf(const SceneObject& object, Vec2 screenSize) {
     const Canvas* canvas = Canvas::rootOf(object);

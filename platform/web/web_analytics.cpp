@@ -25,7 +25,9 @@ namespace fr {
 
 WebAnalytics::WebAnalytics(std::function<double()> clock) : clock_(std::move(clock)) {}
 
-void WebAnalytics::initialize() { fr_analytics_initialize(); }
+void WebAnalytics::initialize() {
+    fr_analytics_initialize();
+}
 
 void WebAnalytics::progressionEvent(ProgressionStatus status, std::string_view text) {
     nlohmann::ordered_json event;

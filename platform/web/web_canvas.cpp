@@ -37,7 +37,8 @@ bool WebCanvas::createContext(Log& log) {
 bool WebCanvas::fitToCssSize() {
     double cssWidth = 0;
     double cssHeight = 0;
-    if (emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    if (emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+        return false;
     const double ratio = emscripten_get_device_pixel_ratio();
     const int width = static_cast<int>(std::lround(cssWidth * ratio));
     const int height = static_cast<int>(std::lround(cssHeight * ratio));

@@ -22,7 +22,7 @@ public:
     // Sets the backing store to CSS size x device pixel ratio (rounded); true if it changed.
     bool fitToCssSize();
 
-    int width() const { return width_; }    // backing store, device pixels
+    int width() const { return width_; }  // backing store, device pixels
     int height() const { return height_; }
     double cssWidth() const { return cssWidth_; }  // CSS pixels; touch positions use these
     double cssHeight() const { return cssHeight_; }

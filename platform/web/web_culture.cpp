@@ -12,7 +12,7 @@ namespace {
 EM_JS(void, fr_browser_language, (char* out, int capacity), {
     var tag = "";
     try {
-        if (typeof navigator !== "undefined") {
+        if (typeof navigator != = "undefined") {
             tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
         }
     } catch (e) {
@@ -20,7 +20,9 @@ EM_JS(void, fr_browser_language, (char* out, int capacity), {
     stringToUTF8(String(tag), out, capacity);
 });
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameLanguage(std::string_view tag, std::string_view culture) {
     const std::size_t end = tag.find_first_of("-_");

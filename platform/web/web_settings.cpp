@@ -13,8 +13,10 @@ WebSettingsBackend::WebSettingsBackend(std::string prefix, Log* log)
     : settingsKey_(prefix + ".settings"), lastGoodKey_(prefix + ".settings.last-good"), log_(log) {}
 
 void WebSettingsBackend::report(const std::string& line) {
-    if (log_) log_->write(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
+    if (log_)
+        log_->write(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::string WebSettingsBackend::setAside(const std::string& key, const std::string& contents) {
@@ -92,14 +94,16 @@ SettingsMap WebSettingsBackend::load(Log& log) {
 
 void WebSettingsBackend::save(std::string document) {
     if (keepDamaged_) {
-        report("settings: not saved: the unreadable localStorage \"" + settingsKey_ + "\" could not be set aside and is kept");
+        report("settings: not saved: the unreadable localStorage \"" + settingsKey_ +
+               "\" could not be set aside and is kept");
         lastSaveOk_ = false;
         return;
     }
     std::string fault;
     lastSaveOk_ = web::storageWrite(settingsKey_, document, &fault);
     if (!lastSaveOk_)
-        report("settings: could not save localStorage \"" + settingsKey_ + "\": " + fault + "; the stored copy is unchanged");
+        report("settings: could not save localStorage \"" + settingsKey_ + "\": " + fault +
+               "; the stored copy is unchanged");
 }
 
 }  // namespace fr

@@ -12,10 +12,10 @@ namespace {
 EM_JS(int, fr_storage_read, (const char* key, char* out, int capacity), {
     var value = null;
     try {
-        if (typeof localStorage !== "undefined") value = localStorage.getItem(UTF8ToString(key));
+        if (typeof localStorage != = "undefined") value = localStorage.getItem(UTF8ToString(key));
     } catch (e) {
     }
-    if (value === null) return -1;
+    if (value == = null) return -1;
     var bytes = lengthBytesUTF8(value);
     if (bytes + 1 <= capacity) stringToUTF8(value, out, capacity);
     return bytes;
@@ -25,7 +25,7 @@ EM_JS(int, fr_storage_read, (const char* key, char* out, int capacity), {
 EM_JS(int, fr_storage_write, (const char* key, const char* value, char* fault, int capacity), {
     var reason;
     try {
-        if (typeof localStorage === "undefined") throw new Error("this page has no localStorage");
+        if (typeof localStorage == = "undefined") throw new Error("this page has no localStorage");
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 0;
     } catch (e) {
@@ -37,7 +37,7 @@ EM_JS(int, fr_storage_write, (const char* key, const char* value, char* fault, i
 
 EM_JS(void, fr_storage_remove, (const char* key), {
     try {
-        if (typeof localStorage !== "undefined") localStorage.removeItem(UTF8ToString(key));
+        if (typeof localStorage != = "undefined") localStorage.removeItem(UTF8ToString(key));
     } catch (e) {
     }
 });
@@ -51,7 +51,8 @@ std::optional<std::string> storageRead(const std::string& key) {
     for (;;) {
         const int length = fr_storage_read(key.c_str(), buffer.data(), static_cast<int>(buffer.size()));
         if (length < 0) return std::nullopt;
-        if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(length));
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
         buffer.resize(static_cast<std::size_t>(length) + 1);  // the item changed size between reads: try again
     }
 }
@@ -64,6 +65,8 @@ bool storageWrite(const std::string& key, const std::string& value, std::string*
     return false;
 }
 
-void storageRemove(const std::string& key) { fr_storage_remove(key.c_str()); }
+void storageRemove(const std::string& key) {
+    fr_storage_remove(key.c_str());
+}
 
 }  // namespace fr::web

@@ -18,7 +18,8 @@ TEST(FieldTap, APressOnTheFieldIsTheTapButtonAndAButtonPressIsNot) {
     fr::SceneObject* hud = engine.createObject("HUD");
     hud->addComponent<fr::Canvas>();
     fr::SceneObject* shop = engine.createObject("Shop", hud);
-    shop->addComponent<fr::UIRect>()->set(fr::Vec2(0), fr::Vec2(540, 200), fr::Vec2(200, 100));  // pixels 220 … 320 × 75 … 125
+    shop->addComponent<fr::UIRect>()->set(fr::Vec2(0), fr::Vec2(540, 200),
+                                          fr::Vec2(200, 100));  // pixels 220 … 320 × 75 … 125
     shop->addComponent<fr::Button>();
     fr::app::FieldTap tap(engine);
     struct Row {

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct LevelRun : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("fieldrace-level-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::path dir = fs::temp_directory_path() /
+                   ("fieldrace-level-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     LevelRun() {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
@@ -53,7 +54,8 @@ TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1) {
         if (kind == "label" && object == "Canvas/Progress/Handle/Position") story.push_back("player " + text);
         if (kind == "label" && object == "Canvas/GoldenPanel/Golden") ++goldenGains;
         if (kind == "label" && object == "Canvas/WinPanel/Golden/Amount") story.push_back("win panel " + text);
-        if (kind == "sound" && object == "GameManager" && e.value("field", "") == "winPhaseFeel") story.push_back("win");
+        if (kind == "sound" && object == "GameManager" && e.value("field", "") == "winPhaseFeel")
+            story.push_back("win");
         if (kind == "log" && text == "bot: goes on to the next level") story.push_back("next");
     }
     const std::vector<std::string> expected = {

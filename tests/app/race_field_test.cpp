@@ -111,7 +111,10 @@ TEST_F(ShippedRace, OneMinuteFromAFirstStart) {
                 if (rowZ < front) continue;
                 for (int c = 0; c < grid->width; ++c) {
                     ++places;
-                    missing += standing.count({std::lround((8.25f - 1.5f * static_cast<float>(c)) * 100), std::lround(rowZ * 100)}) ? 0 : 1;
+                    missing += standing.count(
+                                   {std::lround((8.25f - 1.5f * static_cast<float>(c)) * 100), std::lround(rowZ * 100)})
+                                   ? 0
+                                   : 1;
                 }
             }
             EXPECT_EQ(missing, 0) << "at frame " << frame << " of " << places << " places";

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(RaceScene, FirstStartLeavesAFreshHarvesterInTheStoredProgress) {
-    const fs::path dir = fs::temp_directory_path() / ("fieldrace-race-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("fieldrace-race-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     std::string error;
     auto options = fr::app::parseOptions({"--headless", "--seconds", "10", "--data-dir", dir.string()}, error);
@@ -40,14 +41,16 @@ TEST(RaceScene, FirstStartLeavesAFreshHarvesterInTheStoredProgress) {
 }
 
 TEST(RaceScene, StoreButtonSavesAndTheStoreLeadsBack) {
-    const fs::path dir = fs::temp_directory_path() / ("fieldrace-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("fieldrace-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "script.json") << R"([{"at": 1.0, "press": "Canvas/StoreButton"}, {"at": 2.0, "press": "Canvas/BackButton"}])";
+    std::ofstream(dir / "script.json")
+        << R"([{"at": 1.0, "press": "Canvas/StoreButton"}, {"at": 2.0, "press": "Canvas/BackButton"}])";
     const std::string trace = (dir / "trace.jsonl").string();
     std::string error;
-    auto options = fr::app::parseOptions({"--headless", "--seconds", "3", "--data-dir", (dir / "data").string(), "--script",
-                                          (dir / "script.json").string(), "--trace", trace},
+    auto options = fr::app::parseOptions({"--headless", "--seconds", "3", "--data-dir", (dir / "data").string(),
+                                          "--script", (dir / "script.json").string(), "--trace", trace},
                                          error);
     ASSERT_TRUE(options) << error;
     ASSERT_EQ(fr::app::run(*options), 0);

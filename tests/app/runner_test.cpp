@@ -16,8 +16,9 @@ using fr::app::RunOptions;
 namespace {
 
 struct RunnerTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("fieldrace-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("fieldrace-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     RunnerTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -43,7 +44,8 @@ struct RunnerTest : ::testing::Test {
 
 TEST_F(RunnerTest, DemoRunIsTracedAndItsSettingsPersist) {
     std::string trace = (dir / "trace.jsonl").string();
-    RunOptions o = options({"--headless", "--demo", "--seconds", "4", "--data-dir", (dir / "data").string(), "--trace", trace});
+    RunOptions o =
+        options({"--headless", "--demo", "--seconds", "4", "--data-dir", (dir / "data").string(), "--trace", trace});
     EXPECT_EQ(fr::app::run(o), 0);
     std::vector<std::string> scenes;
     bool ticked = false;
@@ -92,8 +94,10 @@ TEST_F(RunnerTest, DemoSceneFileRunsAScriptedButtonAndTracesIt) {
 }
 
 TEST_F(RunnerTest, BrokenSceneFileIsAMessageAndAFailure) {
-    std::string bad = write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Label", "fields": {"text": 12}}]}]})");
-    RunOptions o = options({"--headless", "--seconds", "1", "--data-dir", (dir / "data").string(), "--scene-file", bad});
+    std::string bad =
+        write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Label", "fields": {"text": 12}}]}]})");
+    RunOptions o =
+        options({"--headless", "--seconds", "1", "--data-dir", (dir / "data").string(), "--scene-file", bad});
     EXPECT_EQ(fr::app::run(o), 1);
 }
 
@@ -113,16 +117,16 @@ TEST_F(RunnerTest, BadArgumentsAndScriptsAreRefused) {
         "[{\"at\": 1, \"quit\": true, \"key\": \"A\"}]",
     };
     for (const char* s : scripts) {
-        RunOptions o = options({"--headless", "--demo", "--seconds", "1", "--data-dir", (dir / "data").string(), "--script",
-                                write("script.json", s)});
+        RunOptions o = options({"--headless", "--demo", "--seconds", "1", "--data-dir", (dir / "data").string(),
+                                "--script", write("script.json", s)});
         EXPECT_EQ(fr::app::run(o), 2) << s;
     }
 }
 
 TEST_F(RunnerTest, ScriptedQuitEndsTheRunEarly) {
     std::string trace = (dir / "trace.jsonl").string();
-    RunOptions o = options({"--headless", "--demo", "--seconds", "30", "--data-dir", (dir / "data").string(), "--trace", trace,
-                            "--script", write("quit.json", "[{\"at\": 0.5, \"quit\": true}]")});
+    RunOptions o = options({"--headless", "--demo", "--seconds", "30", "--data-dir", (dir / "data").string(), "--trace",
+                            trace, "--script", write("quit.json", "[{\"at\": 0.5, \"quit\": true}]")});
     EXPECT_EQ(fr::app::run(o), 0);
     auto lines = readTrace(trace);
     ASSERT_FALSE(lines.empty());

@@ -32,7 +32,8 @@ struct Png {
 };
 
 struct ScreenshotTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("fieldrace-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir = fs::temp_directory_path() /
+                   ("fieldrace-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     ScreenshotTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -60,13 +61,25 @@ struct ScreenshotTest : ::testing::Test {
     }
 };
 
-std::string probeScene() { return fr::app::defaultAssetsRoot() + "/../tests/app/scenes/render_probe.json"; }
+std::string probeScene() {
+    return fr::app::defaultAssetsRoot() + "/../tests/app/scenes/render_probe.json";
+}
 
-bool sky(const unsigned char* p) { return p[2] > 200 && p[2] > p[0] + 15 && p[1] > p[0]; }
-bool ground(const unsigned char* p) { return p[0] > 90 && p[0] < 170 && p[0] > p[1] + 25 && p[1] > p[2] + 20; }
-bool red(const unsigned char* p) { return p[0] > 140 && p[1] < 70 && p[2] < 90; }
-bool white(const unsigned char* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; }
-bool dark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
+bool sky(const unsigned char* p) {
+    return p[2] > 200 && p[2] > p[0] + 15 && p[1] > p[0];
+}
+bool ground(const unsigned char* p) {
+    return p[0] > 90 && p[0] < 170 && p[0] > p[1] + 25 && p[1] > p[2] + 20;
+}
+bool red(const unsigned char* p) {
+    return p[0] > 140 && p[1] < 70 && p[2] < 90;
+}
+bool white(const unsigned char* p) {
+    return p[0] > 225 && p[1] > 225 && p[2] > 225;
+}
+bool dark(const unsigned char* p) {
+    return p[0] < 60 && p[1] < 60 && p[2] < 60;
+}
 
 TEST_F(ScreenshotTest, ProbeSceneShowsSkyGroundObjectAndText) {
     const Png png = shoot({"--scene-file", probeScene(), "--at", "0.5"});
@@ -110,7 +123,9 @@ TEST_F(ScreenshotTest, LayoutFollowsTheWindowShape) {
     EXPECT_NEAR(wide.at(640, 680)[0], 0x9A, 3);
 }
 
-bool crop(const unsigned char* p) { return p[1] > 100 && p[1] > p[2] + 50 && p[0] > p[2] + 20; }
+bool crop(const unsigned char* p) {
+    return p[1] > 100 && p[1] > p[2] + 50 && p[0] > p[2] + 20;
+}
 
 TEST_F(ScreenshotTest, RaceSceneShowsSkyFieldCropsAndMoney) {
     // The first level three seconds in: the harvester drives into the maize.
@@ -143,7 +158,12 @@ TEST(WindowOptions, SizesAndSecondsAreCheckedBeforeTheRun) {
     };
     const Row rows[] = {
         {{"--window-size", "720x1280"}, true, 720, 1280},
-        {{"--window-size", "720\xC3\x97" "1280"}, true, 720, 1280},  // 720×1280
+        {{"--window-size",
+          "720\xC3\x97"
+          "1280"},
+         true,
+         720,
+         1280},  // 720×1280
         {{"--window-size", "1280X720"}, true, 1280, 720},
         {{}, true, 540, 960},
         {{"--window-size", "720"}, false, 0, 0},
@@ -169,7 +189,8 @@ TEST_F(ScreenshotTest, NoDisplayFallsBackToTheHeadlessRun) {
     const std::string saved = display ? display : "";
     unsetenv("DISPLAY");
     std::string error;
-    auto options = fr::app::parseOptions({"--scene-file", probeScene(), "--seconds", "0.5", "--data-dir", (dir / "data").string()}, error);
+    auto options = fr::app::parseOptions(
+        {"--scene-file", probeScene(), "--seconds", "0.5", "--data-dir", (dir / "data").string()}, error);
     ASSERT_TRUE(options) << error;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(fr::app::run(*options), 0);
@@ -184,9 +205,10 @@ TEST_F(ScreenshotTest, MissingFontIsAMessageNotACrash) {
     fs::create_directories(assets / "scenes");
     fs::copy_file(probeScene(), assets / "scenes" / "probe.json");
     std::string error;
-    auto options = fr::app::parseOptions({"--assets", assets.string(), "--scene-file", (assets / "scenes" / "probe.json").string(),
-                                          "--data-dir", (dir / "data").string(), "--screenshot", (dir / "x.png").string()},
-                                         error);
+    auto options =
+        fr::app::parseOptions({"--assets", assets.string(), "--scene-file", (assets / "scenes" / "probe.json").string(),
+                               "--data-dir", (dir / "data").string(), "--screenshot", (dir / "x.png").string()},
+                              error);
     ASSERT_TRUE(options) << error;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(fr::app::run(*options), 1);

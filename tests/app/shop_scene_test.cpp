@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(ShopScene, HarvestThenBuyEachSlotThroughItsButtonAndFindItAllStored) {
-    const fs::path dir = fs::temp_directory_path() / ("fieldrace-shop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("fieldrace-shop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     // The field pays for each purchase by its time; the merge needs the drawbar's third
@@ -25,8 +26,8 @@ TEST(ShopScene, HarvestThenBuyEachSlotThroughItsButtonAndFindItAllStored) {
       {"at": 16.0, "press": "Shop/Merge"},  {"at": 26.0, "press": "Shop/Income"},
       {"at": 27.0, "quit": true}])";
     std::string error;
-    auto options = fr::app::parseOptions({"--headless", "--seconds", "40", "--data-dir", (dir / "data").string(), "--script",
-                                          (dir / "script.json").string()},
+    auto options = fr::app::parseOptions({"--headless", "--seconds", "40", "--data-dir", (dir / "data").string(),
+                                          "--script", (dir / "script.json").string()},
                                          error);
     ASSERT_TRUE(options) << error;
     ASSERT_EQ(fr::app::run(*options), 0);
@@ -53,7 +54,8 @@ TEST(ShopScene, HarvestThenBuyEachSlotThroughItsButtonAndFindItAllStored) {
 }
 
 TEST(Bot, PlaysTheShippedRaceBuyingTheCheapestFirst) {
-    const fs::path dir = fs::temp_directory_path() / ("fieldrace-bot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("fieldrace-bot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     std::string error;
     auto options = fr::app::parseOptions({"--headless", "--bot", "--seconds", "12", "--data-dir", dir.string()}, error);

@@ -26,7 +26,12 @@ struct GameManagerTest : LevelFlowTest {
 using Lines = std::vector<std::string>;
 
 TEST_F(GameManagerTest, StartReportsTheLevelAndShowsTheStoredLevelNumber) {
-    struct Row { int scene; std::optional<int> saved; const char* label; const char* event; };
+    struct Row {
+        int scene;
+        std::optional<int> saved;
+        const char* label;
+        const char* event;
+    };
     const Row rows[] = {
         {0, {}, "Level 1", "start Starting Level0"},
         {3, 4, "Level 5", "start Starting Level3"},
@@ -61,13 +66,10 @@ TEST_F(GameManagerTest, LevelFinishedAdvancesTheStoredProgressInASixSceneList) {
     };
     const int top = std::numeric_limits<std::int32_t>::max();
     const Row rows[] = {
-        {{}, {}, 1, 1, 1},
-        {2, 2, 3, 3, 3},
-        {4, 4, 5, 5, -1},
-        {7, 5, 8, 5, -1},   // the maximum reached stays; the stored level keeps growing
-        {1, 3, 2, 2, 2},    // the highest level is overwritten, not kept as a maximum
-        {10, 0, 11, 11, -1},
-        {top, 5, top, 5, -1},
+        {{}, {}, 1, 1, 1},   {2, 2, 3, 3, 3},
+        {4, 4, 5, 5, -1},    {7, 5, 8, 5, -1},  // the maximum reached stays; the stored level keeps growing
+        {1, 3, 2, 2, 2},                        // the highest level is overwritten, not kept as a maximum
+        {10, 0, 11, 11, -1}, {top, 5, top, 5, -1},
     };
     start(6, 0);
     for (const Row& row : rows) {
@@ -113,8 +115,12 @@ TEST_F(GameManagerTest, AWinIsStoredAtOnceAndReportedOnceAfterTheDelay) {
 }
 
 TEST_F(GameManagerTest, TheCompleteEventCarriesTheStoredSceneModuloTheSceneCount) {
-    struct Row { std::optional<int> scene; const char* event; };
-    const Row rows[] = {{{}, "complete Complete Level0"}, {8, "complete Complete Level2"}, {5, "complete Complete Level5"}};
+    struct Row {
+        std::optional<int> scene;
+        const char* event;
+    };
+    const Row rows[] = {
+        {{}, "complete Complete Level0"}, {8, "complete Complete Level2"}, {5, "complete Complete Level5"}};
     for (const Row& row : rows) {
         settings().deleteAll();
         if (row.scene) keys::write(settings(), keys::CurrentScene, *row.scene);

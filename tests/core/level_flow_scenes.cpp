@@ -10,7 +10,9 @@ void RoutingHarvester::awake() {
     if (seen) seen->push_back(routing);
 }
 
-void RecordingSaver::SaveHarvest() { engine().trace().record(TraceEvent{"save", object().path(), "RecordingSaver", "", -1, ""}); }
+void RecordingSaver::SaveHarvest() {
+    engine().trace().record(TraceEvent{"save", object().path(), "RecordingSaver", "", -1, ""});
+}
 
 FR_DEFINE_COMPONENT(RoutingHarvester)
 FR_DEFINE_COMPONENT(RecordingSaver)

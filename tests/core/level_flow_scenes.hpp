@@ -33,8 +33,8 @@ public:
 };
 
 struct LevelScenes {
-    int harvesters = 1;     // routing harvesters per race scene
-    bool saver = false;     // a RecordingSaver in each race scene
+    int harvesters = 1;  // routing harvesters per race scene
+    bool saver = false;  // a RecordingSaver in each race scene
     int gameManagers = 1;
 };
 

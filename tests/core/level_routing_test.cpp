@@ -92,8 +92,12 @@ TEST_F(LevelRoutingTest, ASecondLaunchBeforeAnyWinGoesToTheSameDrawnLevel) {
 }
 
 TEST(LevelFlowBuildList, NeedsTwoScenesAndFourForTheFirstThreeLevels) {
-    struct Row { int scenes; const char* fault; };
-    const Row rows[] = {{0, "at least 2"}, {1, "at least 2"}, {2, "at least 4"}, {3, "at least 4"}, {4, nullptr}, {6, nullptr}};
+    struct Row {
+        int scenes;
+        const char* fault;
+    };
+    const Row rows[] = {{0, "at least 2"}, {1, "at least 2"}, {2, "at least 4"},
+                        {3, "at least 4"}, {4, nullptr},      {6, nullptr}};
     for (const Row& row : rows) {
         std::vector<std::string> faults = levelFlowBuildListFaults(row.scenes);
         if (!row.fault) {

@@ -17,11 +17,23 @@ struct MoneyFormat : ::testing::Test {
 
 TEST_F(MoneyFormat, SuffixRowsInACommaGroupingCulture) {
     use("en-US");
-    struct Row { float figure; const char* text; };
+    struct Row {
+        float figure;
+        const char* text;
+    };
     const Row rows[] = {
-        {0, "$0"}, {950, "$950"}, {12345, "$12.345"}, {99999, "$99.999"}, {100000, "$100.00K"},
-        {123456, "$123.46K"}, {1234567, "$1.235M"}, {2.5e9f, "$2.5000B"}, {99999.5f, "$100.000"},
-        {1.5e6f, "$1.500M"}, {2e18f, "$2.000.000000Q"}, {-50, "-$50"},
+        {0, "$0"},
+        {950, "$950"},
+        {12345, "$12.345"},
+        {99999, "$99.999"},
+        {100000, "$100.00K"},
+        {123456, "$123.46K"},
+        {1234567, "$1.235M"},
+        {2.5e9f, "$2.5000B"},
+        {99999.5f, "$100.000"},
+        {1.5e6f, "$1.500M"},
+        {2e18f, "$2.000.000000Q"},
+        {-50, "-$50"},
     };
     for (const Row& r : rows) EXPECT_EQ(moneyText(r.figure), r.text) << r.figure;
 }

@@ -20,7 +20,9 @@ inline EffectHook logHook(const std::string& text) {
 }
 
 // Hooks made after a component was attached are bound to it here, as a scene load does.
-inline void bindHooks(Component& c) { c.type().bindHooks(dynamic_cast<void*>(&c), c); }
+inline void bindHooks(Component& c) {
+    c.type().bindHooks(dynamic_cast<void*>(&c), c);
+}
 
 struct ShopWorld : RaceWorld {
     Shop* shop = nullptr;

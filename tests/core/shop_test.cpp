@@ -85,7 +85,9 @@ TEST(Shop, AffordabilityHooksTakeTheCeilingOfMoneyWhilePurchasesCompareExactly) 
         const char* hook;
         bool buys;
     };
-    const Case cases[] = {{99, "lock 0", false}, {99.5f, "unlock 0", false}, {100, "unlock 0", true},
+    const Case cases[] = {{99, "lock 0", false},
+                          {99.5f, "unlock 0", false},
+                          {100, "unlock 0", true},
                           // The ceiling of a balance beyond the int range is compared in double.
                           {3e9f, "unlock 0", true}};
     for (const Case& c : cases) {
@@ -169,10 +171,12 @@ TEST_F(ShopScene, LimitHooksFollowThePriceHooksAtEveryRefresh) {
     wallet->Money = 1e6f;
     take();
     shop->MoneyCount();
-    EXPECT_EQ(take(), (std::vector<std::string>{"unlock 0", "unlock 1", "unlock 2", "unlock 3", "lock 0", "lock 1", "lock 2", "max 1"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"unlock 0", "unlock 1", "unlock 2", "unlock 3", "lock 0", "lock 1",
+                                                "lock 2", "max 1"}));
     wallet->Money = 0;
     shop->MoneyCount();
-    EXPECT_EQ(take(), (std::vector<std::string>{"lock 0", "lock 1", "lock 2", "lock 3", "lock 0", "lock 1", "lock 2", "max 1"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"lock 0", "lock 1", "lock 2", "lock 3", "lock 0", "lock 1", "lock 2",
+                                                "max 1"}));
 }
 
 TEST_F(ShopScene, TrainAndSpeedPurchasesAreSavedAtOnceButNotOverAWin) {
@@ -207,7 +211,7 @@ TEST(Shop, StoredValuesTheGameCannotHaveWrittenReadAsAbsent) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{-5, nan, 100, 1.5f},     {0, inf, 100, 1.5f},       {250, -1, 250, 1.5f},
+    const Case cases[] = {{-5, nan, 100, 1.5f},        {0, inf, 100, 1.5f},    {250, -1, 250, 1.5f},
                           {kIntMax, 0, kIntMax, 1.5f}, {338, 1.2f, 338, 1.2f}, {120, 1e30f, 120, 1e30f}};
     for (const Case& c : cases) {
         ShopWorld w;

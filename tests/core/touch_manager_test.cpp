@@ -71,7 +71,7 @@ TEST_F(Wallet, SecondBoostReplacesTheTimeLeftAndAccellFiresOnce) {
     HarvesterMovement& h = harvester();
     wallet->getBoost(2);
     int onSteps = 0;
-    for (int i = 0; i < 250; ++i) {  // five seconds of 0.02 s steps
+    for (int i = 0; i < 250; ++i) {        // five seconds of 0.02 s steps
         if (i == 50) wallet->getBoost(2);  // one second later
         engine.frame(0.02);
         onSteps += h.increaseSpeed ? 1 : 0;

@@ -50,7 +50,9 @@ public:
             }
         }
     }
-    static void describe(TypeBuilder<Wanderer>& t) { t.field("seed", &Wanderer::seed).field("speed", &Wanderer::speed); }
+    static void describe(TypeBuilder<Wanderer>& t) {
+        t.field("seed", &Wanderer::seed).field("speed", &Wanderer::speed);
+    }
 };
 
 FR_DEFINE_COMPONENT(Wanderer)

@@ -71,26 +71,29 @@ struct Field : ::testing::Test {
     static std::set<std::tuple<int, int>> blockAt(float lineZ) {
         std::set<std::tuple<int, int>> out;
         for (int y = 0; y < 30; ++y)
-            for (int c = 0; c < 12; ++c) out.insert({static_cast<int>(std::lround((8.25f - 1.5f * c) * 100)), static_cast<int>(std::lround((lineZ + 1.5f * y) * 100))});
+            for (int c = 0; c < 12; ++c)
+                out.insert({static_cast<int>(std::lround((8.25f - 1.5f * c) * 100)),
+                            static_cast<int>(std::lround((lineZ + 1.5f * y) * 100))});
         return out;
     }
     static std::set<std::tuple<int, int>> places(const std::vector<SceneObject*>& plants) {
         std::set<std::tuple<int, int>> out;
         for (SceneObject* p : plants)
-            out.insert({static_cast<int>(std::lround(p->position().x * 100)), static_cast<int>(std::lround(p->position().z * 100))});
+            out.insert({static_cast<int>(std::lround(p->position().x * 100)),
+                        static_cast<int>(std::lround(p->position().z * 100))});
         return out;
     }
 };
 
 TEST_F(Field, FirstBlockIsLaidAtOnceRowByRowWhereverTheHarvesterStands) {
     build(800, -400);  // far behind the pivot
-    run();          // the starts: the pool fills, then the grid lays its first row
+    run();             // the starts: the pool fills, then the grid lays its first row
     EXPECT_EQ(pivot->parent(), nullptr);
     EXPECT_EQ(shown().size(), 12u);
     run(29);
     EXPECT_EQ(shown().size(), 360u);
     EXPECT_EQ(places(shown()), blockAt(3));
-    EXPECT_FLOAT_EQ(pivot->position().z, 3);  // the fast start does not move the pivot
+    EXPECT_FLOAT_EQ(pivot->position().z, 3);                                // the fast start does not move the pivot
     EXPECT_EQ(pool->pooledObjects.front()->position(), Vec3(8.25f, 0, 3));  // first-fit: row 0, column 0
     run(120);
     EXPECT_EQ(shown().size(), 360u);  // more than spacement behind: no further block

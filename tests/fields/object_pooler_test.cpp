@@ -58,7 +58,9 @@ TEST(ObjectPooler, FillMakesHiddenChildCopiesInRowOrderAndFillsBeforeConsumersSt
     PoolWorld w;
     SceneObject* consumer = w.engine.createObject("Grid");  // created before the pool
     auto* early = consumer->addComponent<EarlyConsumer>();
-    w.makePool({{ObjectRef(w.maize), 2, false}, {ObjectRef(), 5, true}, {ObjectRef(w.wheat), -1, false},
+    w.makePool({{ObjectRef(w.maize), 2, false},
+                {ObjectRef(), 5, true},
+                {ObjectRef(w.wheat), -1, false},
                 {ObjectRef(w.wheat), 1, false}});
     EXPECT_EQ(ObjectPooler::SharedInstance.get(), w.pool);
     ASSERT_EQ(w.pool->pooledObjects.size(), 3u);
@@ -83,7 +85,8 @@ TEST(ObjectPooler, FillMakesHiddenChildCopiesInRowOrderAndFillsBeforeConsumersSt
 TEST(ObjectPooler, NamesMatchWholeAndExactlyAndNeverCrossTemplates) {
     PoolWorld w;
     w.makePool({{ObjectRef(w.maize), 1, true}, {ObjectRef(w.wheat), 1, false}});
-    for (const char* name : {"Maize", "maize(Clone)", "Maize(clone)", "Maize(Clone) ", "Maize(Clone)(Clone)", "", "(Clone)"}) {
+    for (const char* name :
+         {"Maize", "maize(Clone)", "Maize(clone)", "Maize(Clone) ", "Maize(Clone)(Clone)", "", "(Clone)"}) {
         EXPECT_EQ(w.pool->GetPooledObject(name), nullptr) << name;
     }
     EXPECT_EQ(w.pool->pooledObjects.size(), 2u);  // no expansion for a name the row does not give
@@ -142,7 +145,19 @@ TEST(ObjectPooler, ExpandableRowsGrowByOneTopLevelCopyPerRequestThatFindsNoneFre
 
 // Hide/show histories: after every step the index must answer what the plain scan answers,
 // and at the end both must give the copy the row names. Copies 0 to 3 are Maize, 4 to 6 Wheat.
-enum class Op { Show, Hide, ToHolder, ToTop, ToPool, HideHolder, ShowHolder, HidePool, ShowPool, Destroy, CloneShownAndHide };
+enum class Op {
+    Show,
+    Hide,
+    ToHolder,
+    ToTop,
+    ToPool,
+    HideHolder,
+    ShowHolder,
+    HidePool,
+    ShowPool,
+    Destroy,
+    CloneShownAndHide
+};
 struct Step {
     Op op;
     int copy = 0;
@@ -158,18 +173,41 @@ TEST(ObjectPooler, IndexAnswersAsTheScanOverHideAndShowHistories) {
         {"fresh pool", {}, 0, 4},
         {"shown copies are skipped", {{Op::Show, 0}, {Op::Show, 1}, {Op::Show, 4}}, 2, 5},
         {"a copy hidden again is first again", {{Op::Show, 0}, {Op::Show, 1}, {Op::Hide, 0}}, 0, 4},
-        {"hidden out of order", {{Op::Show, 0}, {Op::Show, 1}, {Op::Show, 2}, {Op::Show, 3}, {Op::Hide, 3}, {Op::Hide, 1}}, 1, 4},
-        {"all in use", {{Op::Show, 0}, {Op::Show, 1}, {Op::Show, 2}, {Op::Show, 3}, {Op::Show, 4}, {Op::Show, 5}, {Op::Show, 6}},
-         -1, -1},
+        {"hidden out of order",
+         {{Op::Show, 0}, {Op::Show, 1}, {Op::Show, 2}, {Op::Show, 3}, {Op::Hide, 3}, {Op::Hide, 1}},
+         1,
+         4},
+        {"all in use",
+         {{Op::Show, 0}, {Op::Show, 1}, {Op::Show, 2}, {Op::Show, 3}, {Op::Show, 4}, {Op::Show, 5}, {Op::Show, 6}},
+         -1,
+         -1},
         {"a shown copy under a hidden parent is free", {{Op::Show, 0}, {Op::ToHolder, 0}, {Op::HideHolder}}, 0, 4},
-        {"the parent shown again takes it back", {{Op::Show, 0}, {Op::ToHolder, 0}, {Op::HideHolder}, {Op::ShowHolder}}, 1, 4},
+        {"the parent shown again takes it back",
+         {{Op::Show, 0}, {Op::ToHolder, 0}, {Op::HideHolder}, {Op::ShowHolder}},
+         1,
+         4},
         {"re-parented under a hidden parent",
-         {{Op::HideHolder}, {Op::Show, 0}, {Op::Show, 1}, {Op::Show, 2}, {Op::Show, 3}, {Op::ToHolder, 2}}, 2, 4},
+         {{Op::HideHolder}, {Op::Show, 0}, {Op::Show, 1}, {Op::Show, 2}, {Op::Show, 3}, {Op::ToHolder, 2}},
+         2,
+         4},
         {"re-parented out from under it",
-         {{Op::HideHolder}, {Op::Show, 0}, {Op::Show, 1}, {Op::Show, 2}, {Op::Show, 3}, {Op::ToHolder, 2}, {Op::ToTop, 2}}, -1, 4},
-        {"hidden under a shown parent, then back to the pool", {{Op::Show, 0}, {Op::ToHolder, 0}, {Op::Hide, 0}, {Op::ToPool, 0}}, 0, 4},
+         {{Op::HideHolder},
+          {Op::Show, 0},
+          {Op::Show, 1},
+          {Op::Show, 2},
+          {Op::Show, 3},
+          {Op::ToHolder, 2},
+          {Op::ToTop, 2}},
+         -1,
+         4},
+        {"hidden under a shown parent, then back to the pool",
+         {{Op::Show, 0}, {Op::ToHolder, 0}, {Op::Hide, 0}, {Op::ToPool, 0}},
+         0,
+         4},
         {"the pool's own node hidden frees every child copy",
-         {{Op::Show, 0}, {Op::Show, 1}, {Op::Show, 4}, {Op::ToTop, 0}, {Op::HidePool}}, 1, 4},
+         {{Op::Show, 0}, {Op::Show, 1}, {Op::Show, 4}, {Op::ToTop, 0}, {Op::HidePool}},
+         1,
+         4},
         {"and shown again", {{Op::Show, 0}, {Op::Show, 1}, {Op::Show, 4}, {Op::HidePool}, {Op::ShowPool}}, 2, 5},
         {"a destroyed copy is gone", {{Op::Destroy, 0}}, 1, 4},
         {"a destroyed shown copy is gone", {{Op::Show, 0}, {Op::Destroy, 0}, {Op::Show, 1}, {Op::Hide, 1}}, 1, 4},
@@ -181,27 +219,48 @@ TEST(ObjectPooler, IndexAnswersAsTheScanOverHideAndShowHistories) {
         w.makePool({{ObjectRef(w.maize), 4, false}, {ObjectRef(w.wheat), 3, false}});
         auto agree = [&](std::size_t step) {
             for (const char* name : {"Maize(Clone)", "Wheat(Clone)"})
-                EXPECT_EQ(w.pool->GetPooledObject(name), w.pool->scanPooledObject(name)) << name << " after step " << step;
+                EXPECT_EQ(w.pool->GetPooledObject(name), w.pool->scanPooledObject(name))
+                    << name << " after step " << step;
         };
         agree(0);
         for (std::size_t s = 0; s < row.steps.size(); ++s) {
             const Step& step = row.steps[s];
             SceneObject* c = w.copy(step.copy);
             switch (step.op) {
-                case Op::Show: c->setActive(true); break;
-                case Op::Hide: c->setActive(false); break;
-                case Op::ToHolder: c->setParent(w.holder); break;
-                case Op::ToTop: c->setParent(nullptr); break;
-                case Op::ToPool: c->setParent(w.poolObject); break;
-                case Op::HideHolder: w.holder->setActive(false); break;
-                case Op::ShowHolder: w.holder->setActive(true); break;
-                case Op::HidePool: w.poolObject->setActive(false); break;
-                case Op::ShowPool: w.poolObject->setActive(true); break;
+                case Op::Show:
+                    c->setActive(true);
+                    break;
+                case Op::Hide:
+                    c->setActive(false);
+                    break;
+                case Op::ToHolder:
+                    c->setParent(w.holder);
+                    break;
+                case Op::ToTop:
+                    c->setParent(nullptr);
+                    break;
+                case Op::ToPool:
+                    c->setParent(w.poolObject);
+                    break;
+                case Op::HideHolder:
+                    w.holder->setActive(false);
+                    break;
+                case Op::ShowHolder:
+                    w.holder->setActive(true);
+                    break;
+                case Op::HidePool:
+                    w.poolObject->setActive(false);
+                    break;
+                case Op::ShowPool:
+                    w.poolObject->setActive(true);
+                    break;
                 case Op::Destroy:
                     w.engine.destroy(c);
                     w.engine.frame(0.02);
                     break;
-                case Op::CloneShownAndHide: w.engine.instantiate(*c)->setActive(false); break;
+                case Op::CloneShownAndHide:
+                    w.engine.instantiate(*c)->setActive(false);
+                    break;
             }
             agree(s + 1);
         }
@@ -214,7 +273,9 @@ TEST(ObjectPooler, IndexAnswersAsTheScanOverHideAndShowHistories) {
 TEST(ObjectPooler, IndexAnswersAsTheScanOverALongRandomHistory) {
     PoolWorld w;
     SceneObject* rye = w.engine.createTemplate("Rye");
-    w.makePool({{ObjectRef(w.maize), 20, false}, {ObjectRef(w.wheat), 12, false}, {ObjectRef(rye), 8, false},
+    w.makePool({{ObjectRef(w.maize), 20, false},
+                {ObjectRef(w.wheat), 12, false},
+                {ObjectRef(rye), 8, false},
                 {ObjectRef(w.maize), 5, false}});
     SceneObject* other = w.engine.createObject("Other");
     Random random(77);
@@ -223,19 +284,32 @@ TEST(ObjectPooler, IndexAnswersAsTheScanOverALongRandomHistory) {
     for (int step = 0; step < 4000; ++step) {
         SceneObject* c = w.copy(random.rangeInclusive(0, copies - 1));
         switch (random.rangeInclusive(0, 9)) {
-            case 0: c->setParent(w.holder); break;
-            case 1: c->setParent(random.rangeInclusive(0, 1) ? other : nullptr); break;
-            case 2: c->setParent(w.poolObject); break;
-            case 3: w.holder->setActive(!w.holder->activeSelf()); break;
+            case 0:
+                c->setParent(w.holder);
+                break;
+            case 1:
+                c->setParent(random.rangeInclusive(0, 1) ? other : nullptr);
+                break;
+            case 2:
+                c->setParent(w.poolObject);
+                break;
+            case 3:
+                w.holder->setActive(!w.holder->activeSelf());
+                break;
             case 4:
                 if (random.rangeInclusive(0, 9) == 0) w.poolObject->setActive(!w.poolObject->activeSelf());
                 break;
-            case 5: other->setActive(!other->activeSelf()); break;
+            case 5:
+                other->setActive(!other->activeSelf());
+                break;
             case 6:
             case 7:
-                if (SceneObject* taken = w.pool->GetPooledObject(names[random.rangeInclusive(0, 2)])) taken->setActive(true);
+                if (SceneObject* taken = w.pool->GetPooledObject(names[random.rangeInclusive(0, 2)]))
+                    taken->setActive(true);
                 break;
-            default: c->setActive(!c->activeSelf()); break;
+            default:
+                c->setActive(!c->activeSelf());
+                break;
         }
         for (const char* name : names)
             ASSERT_EQ(w.pool->GetPooledObject(name), w.pool->scanPooledObject(name)) << name << " after step " << step;

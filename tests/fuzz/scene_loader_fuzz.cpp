@@ -2,8 +2,8 @@
 // never a crash, a leak or undefined behaviour. Built by scripts/fuzz-scene-loader.
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -13,7 +13,8 @@ TEST(Culture, FindsBuiltInsByAnySpelling) {
         EXPECT_EQ(culture->currencySymbol, "R$");
         EXPECT_EQ(culture->decimalSeparator, ",");
     }
-    for (const fr::Culture& culture : fr::builtInCultures()) EXPECT_EQ(fr::findCulture(culture.name)->name, culture.name);
+    for (const fr::Culture& culture : fr::builtInCultures())
+        EXPECT_EQ(fr::findCulture(culture.name)->name, culture.name);
     for (const char* name : {"", "pt", "pt-BR.UTF-8", "xx-YY", "en-US "}) EXPECT_FALSE(fr::findCulture(name)) << name;
     EXPECT_EQ(fr::builtInCultures().front().name, "en-US");
     EXPECT_EQ(fr::findCulture("de-de")->currencySymbol, "\xE2\x82\xAC");

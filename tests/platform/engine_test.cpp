@@ -55,13 +55,17 @@ TEST_F(EngineTest, ObjectMadeDuringAFrameStartsBeforeItsFirstCallback) {
     engine.frame(0.01);  // no fixed step this frame
     EXPECT_EQ(take(), (Lines{"spawner:start", "child:awake", "child:enable", "spawner:late"}));
     engine.frame(0.01);  // 0.02 accumulated: one fixed step
-    EXPECT_EQ(take(), (Lines{"child:start", "spawner:fixed", "child:fixed", "child:update", "spawner:late", "child:late"}));
+    EXPECT_EQ(take(),
+              (Lines{"child:start", "spawner:fixed", "child:fixed", "child:update", "spawner:late", "child:late"}));
 }
 
 TEST_F(EngineTest, FixedStepsFollowTheAccumulatedTimeAndAreCapped) {
     auto* p = engine.createObject("p")->addComponent<Probe>();
     (void)p;
-    struct Row { double dt; int steps; };
+    struct Row {
+        double dt;
+        int steps;
+    };
     const Row rows[] = {{0.01, 0}, {0.01, 1}, {0.05, 2}, {0.0, 0}, {0.013, 1}, {10.0, 16}, {1.0 / 3, 16}};
     for (const Row& row : rows) {
         take();
@@ -149,7 +153,8 @@ TEST_F(EngineTest, ScenesLoadAfterTheFrameAndOldInstancesReadAbsent) {
         }
         bool requestLoad = false;
     };
-    engine.setBuildList({{"First", [](Engine& e) {
+    engine.setBuildList({{"First",
+                          [](Engine& e) {
                               e.createObject("m1")->addComponent<Manager>()->requestLoad = true;
                               return true;
                           }},
@@ -353,18 +358,26 @@ TEST_F(EngineTest, AReleaseGoesToWhateverReceivedThePress) {
     queue(InputEvent::Type::PointerUp, 180);  // released over the other target
     engine.frame(0.01);
     Lines lines = take();
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) {
-                    return l.find("down") == std::string::npos && l.find("drag") == std::string::npos &&
-                           l.find("up ") == std::string::npos;
-                }),
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& l) {
+                                   return l.find("down") == std::string::npos && l.find("drag") == std::string::npos &&
+                                          l.find("up ") == std::string::npos;
+                               }),
                 lines.end());
     EXPECT_EQ(lines, (Lines{"left:down 50", "left:drag 150", "left:up 180"}));
     EXPECT_TRUE(engine.input().getMouseButtonUp(0));
 }
 
 TEST_F(EngineTest, BackgroundLoadReportsDoneAfterTheSwitch) {
-    engine.setBuildList({{"A", [](Engine& e) { e.createObject("a")->addComponent<Probe>(); return true; }},
-                         {"B", [](Engine& e) { e.createObject("b")->addComponent<Probe>(); return true; }}});
+    engine.setBuildList({{"A",
+                          [](Engine& e) {
+                              e.createObject("a")->addComponent<Probe>();
+                              return true;
+                          }},
+                         {"B", [](Engine& e) {
+                              e.createObject("b")->addComponent<Probe>();
+                              return true;
+                          }}});
     ASSERT_TRUE(engine.loadSceneNow(0));
     EXPECT_EQ(engine.loadSceneAsync("Nowhere"), nullptr);
     auto load = engine.loadSceneAsync(1);

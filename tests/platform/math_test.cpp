@@ -19,11 +19,21 @@ void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 }  // namespace
 
 TEST(Math, SaturatingConversionsAtTheirEdges) {
-    struct Row { float in; std::int32_t out; };
+    struct Row {
+        float in;
+        std::int32_t out;
+    };
     const Row rows[] = {
-        {2147483520.0f, 2147483520}, {2147483648.0f, 2147483647}, {3e9f, 2147483647},
-        {-3e9f, std::numeric_limits<std::int32_t>::min()}, {kNaN, 0}, {kInf, 2147483647},
-        {-kInf, std::numeric_limits<std::int32_t>::min()}, {-1.9f, -1}, {1.9f, 1}, {0.0f, 0},
+        {2147483520.0f, 2147483520},
+        {2147483648.0f, 2147483647},
+        {3e9f, 2147483647},
+        {-3e9f, std::numeric_limits<std::int32_t>::min()},
+        {kNaN, 0},
+        {kInf, 2147483647},
+        {-kInf, std::numeric_limits<std::int32_t>::min()},
+        {-1.9f, -1},
+        {1.9f, 1},
+        {0.0f, 0},
     };
     for (const Row& r : rows) EXPECT_EQ(saturatingToInt(r.in), r.out) << r.in;
     EXPECT_EQ(saturate32(mul64(4194304, 50 * 11)), 2147483647);

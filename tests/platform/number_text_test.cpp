@@ -1,5 +1,5 @@
-#include "platform/culture.hpp"
 #include "platform/number_text.hpp"
+#include "platform/culture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ TEST(NumberText, CurrencyTexts) {
         {"en-US", 0.125f, 2, "$0.13"},
         {"en-US", -0.125f, 2, "-$0.13"},
         {"en-US", 1234567.5f, 2, "$1,234,568.00"},
-        {"en-US", 0.015f, 2, "$0.02"},     // 0.01499999966... is 0.01500000 at seven digits
-        {"en-US", 2.4999999f, 0, "$3"},    // 2.49999988... is 2.500000 at seven digits
+        {"en-US", 0.015f, 2, "$0.02"},   // 0.01499999966... is 0.01500000 at seven digits
+        {"en-US", 2.4999999f, 0, "$3"},  // 2.49999988... is 2.500000 at seven digits
         {"en-US", 0.6f, 0, "$1"},
         {"en-US", 0.0004f, 2, "$0.00"},
         {"en-US", 999.9996f, 3, "$1,000.000"},
@@ -115,7 +115,9 @@ TEST(NumberText, GroupingFollowsTheCulture) {
     EXPECT_EQ(fr::formatCurrency(1234567.0f, c, 0), "$123'4567");
     EXPECT_EQ(fr::formatCurrency(1234.0f, c, 0), "$1234");
     EXPECT_EQ(fr::formatCurrency(123456.0f, *fr::findCulture("fr-FR"), 2), "123 456,00 \xE2\x82\xAC");
-    EXPECT_EQ(fr::formatCurrency(1234.4f, *fr::findCulture("ja-JP")), "\xC2\xA5" "1,234");
+    EXPECT_EQ(fr::formatCurrency(1234.4f, *fr::findCulture("ja-JP")),
+              "\xC2\xA5"
+              "1,234");
 }
 
 TEST(NumberText, GeneralTexts) {

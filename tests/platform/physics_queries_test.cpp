@@ -57,12 +57,12 @@ TEST(PhysicsQueries, GrazingRaysAndEqualDistancesMatchBruteForce) {
         Vec3 origin, dir;
     };
     const Ray rays[] = {
-        {Vec3(-5, 1, 0.5f), Vec3(1, 0, 0)},  // along the top faces
-        {Vec3(-5, 0, 0), Vec3(1, 0, 0)},     // along the bottom edges
-        {Vec3(-5, 1, 1), Vec3(1, 0, 0)},     // along the top far edges
-        {Vec3(1, 5, 0.5f), Vec3(0, -1, 0)},  // down the side face of the first box
-        {Vec3(-1, -1, -1), Vec3(1, 1, 1)},   // through the first box's corners
-        {Vec3(3, 3, 0), Vec3(-1, -1, 0)},    // through a shared cell corner
+        {Vec3(-5, 1, 0.5f), Vec3(1, 0, 0)},     // along the top faces
+        {Vec3(-5, 0, 0), Vec3(1, 0, 0)},        // along the bottom edges
+        {Vec3(-5, 1, 1), Vec3(1, 0, 0)},        // along the top far edges
+        {Vec3(1, 5, 0.5f), Vec3(0, -1, 0)},     // down the side face of the first box
+        {Vec3(-1, -1, -1), Vec3(1, 1, 1)},      // through the first box's corners
+        {Vec3(3, 3, 0), Vec3(-1, -1, 0)},       // through a shared cell corner
         {Vec3(6.5f, 0.5f, -5), Vec3(0, 0, 1)},  // two boxes at the same distance
     };
     std::vector<WorldShape> shapes(ids.size());
@@ -207,7 +207,8 @@ TEST(PhysicsQueries, EdgeCaseRaysMatchBruteForce) {
         {"from a million units away, too short", Vec3(1e6f, 0.5f, 0.5f), Vec3(-1, 0, 0), 1000, kNone},
     };
     for (const Case& c : cases) {
-        std::optional<std::pair<std::size_t, float>> expected = bruteForceRay(world, ids, c.origin, c.dir, c.maxDistance);
+        std::optional<std::pair<std::size_t, float>> expected =
+            bruteForceRay(world, ids, c.origin, c.dir, c.maxDistance);
         if (c.expected == kNone) {
             EXPECT_FALSE(expected) << c.what;
         } else if (c.expected >= 0) {
@@ -226,7 +227,8 @@ TEST(PhysicsQueries, RaysSeeCollidersChangedAfterTheQueryStructureWasBuilt) {
     PhysicsWorld world;
     ColliderId front = world.createCollider(box(Vec3(0, 0, 5), Vec3(1)));
     ColliderId back = world.createCollider(box(Vec3(0, 0, 10), Vec3(1)));
-    for (int i = 0; i < 200; ++i) world.createCollider(box(Vec3(3.0f + float(i % 20) * 2, 0, float(i / 20) * 2), Vec3(1)));
+    for (int i = 0; i < 200; ++i)
+        world.createCollider(box(Vec3(3.0f + float(i % 20) * 2, 0, float(i / 20) * 2), Vec3(1)));
     world.step(0.02f);
     ASSERT_EQ(world.raycast(Vec3(0), Vec3(0, 0, 1))->collider, front);  // builds the query structure
 

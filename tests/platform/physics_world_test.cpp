@@ -183,10 +183,11 @@ TEST(PhysicsEvents, RotatedBoxesTurnWithTheirObject) {
 
 TEST(PhysicsBodies, VelocityAndGravity) {
     PhysicsWorld world;
-    ColliderId floating = world.createCollider(
-        {.shape = Shape::sphere(Vec3(0), 0.5f), .hasBody = true, .body = {.velocity = Vec3(1, 0, 2), .useGravity = false}});
-    ColliderId falling = world.createCollider(
-        {.shape = Shape::sphere(Vec3(0), 0.5f), .pose = {Vec3(10, 0, 0)}, .hasBody = true});
+    ColliderId floating = world.createCollider({.shape = Shape::sphere(Vec3(0), 0.5f),
+                                                .hasBody = true,
+                                                .body = {.velocity = Vec3(1, 0, 2), .useGravity = false}});
+    ColliderId falling =
+        world.createCollider({.shape = Shape::sphere(Vec3(0), 0.5f), .pose = {Vec3(10, 0, 0)}, .hasBody = true});
     ColliderId kinematic = world.createCollider({.shape = Shape::sphere(Vec3(0), 0.5f),
                                                  .pose = {Vec3(20, 0, 0)},
                                                  .hasBody = true,

@@ -4,7 +4,10 @@
 
 namespace fr::test {
 void Probe::describe(TypeBuilder<Probe>& t) {
-    t.field("target", &Probe::target).field("buddy", &Probe::buddy).field("others", &Probe::others).field("value", &Probe::value);
+    t.field("target", &Probe::target)
+        .field("buddy", &Probe::buddy)
+        .field("others", &Probe::others)
+        .field("value", &Probe::value);
 }
 FR_DEFINE_COMPONENT(Probe)
 FR_DEFINE_COMPONENT(EarlyProbe)

@@ -14,7 +14,7 @@ class Probe : public Component {
 public:
     static inline std::vector<std::string>* log = nullptr;
     static constexpr int kExecutionOrder = 0;
-    ObjectRef target;               // a reference that copies must remap
+    ObjectRef target;  // a reference that copies must remap
     Handle<Probe> buddy;
     std::vector<ObjectRef> others;
     int value = 0;
@@ -32,7 +32,9 @@ public:
     void onPointerDown(const PointerEvent& e) override { pointer("down", e); }
     void onDrag(const PointerEvent& e) override { pointer("drag", e); }
     void onPointerUp(const PointerEvent& e) override { pointer("up", e); }
-    void pointer(const char* what, const PointerEvent& e) { note((std::string(what) + " " + std::to_string(static_cast<int>(e.position.x))).c_str()); }
+    void pointer(const char* what, const PointerEvent& e) {
+        note((std::string(what) + " " + std::to_string(static_cast<int>(e.position.x))).c_str());
+    }
 
     void note(const char* what) {
         if (log) log->push_back(object().name() + ":" + what);

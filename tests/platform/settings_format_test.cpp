@@ -77,8 +77,14 @@ TEST(SettingsFormat, FloatsReadBackBitExactInShortestForm) {
 }
 
 TEST(SettingsFormat, KeysAndTextsAreEscaped) {
-    const std::string tricky[] = {"quote\"d",  "back\\slash", "line\nbreak\ttab\r", std::string("nul\0in", 6),
-                                  "\x01\x1f\x7f", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x9C", "/slash", ""};
+    const std::string tricky[] = {"quote\"d",
+                                  "back\\slash",
+                                  "line\nbreak\ttab\r",
+                                  std::string("nul\0in", 6),
+                                  "\x01\x1f\x7f",
+                                  "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x9C",
+                                  "/slash",
+                                  ""};
     SettingsMap values;
     int i = 0;
     for (const auto& text : tricky) values.emplace(text + "#" + std::to_string(i++), text);

@@ -90,8 +90,12 @@ TEST(SettingsStore, RefusesKeysAndTextsThatCouldNotBeReadBack) {
     store.setString("t", std::string(SettingsLimits::maxTextBytes + 1, 'x'));
     EXPECT_FALSE(store.hasKey("t"));
     // Invalid bytes in a text are replaced, so what is kept is what the file gives back.
-    store.setString("t", "a\xff" "b");
-    EXPECT_EQ(store.getString("t"), "a\xEF\xBF\xBD" "b");
+    store.setString("t",
+                    "a\xff"
+                    "b");
+    EXPECT_EQ(store.getString("t"),
+              "a\xEF\xBF\xBD"
+              "b");
     store.setInt(std::string(SettingsLimits::maxKeyBytes, 'k'), 1);
     EXPECT_EQ(store.values().size(), 2u);
 }

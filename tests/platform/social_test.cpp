@@ -1,5 +1,5 @@
-#include "platform/log.hpp"
 #include "platform/social.hpp"
+#include "platform/log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -105,16 +105,35 @@ TEST_F(DriverTest, StoredValuesOutsideWhatTheGameWritesAreClamped) {
         {"unlocked index below 0", {{"indexNewHarvest", -7}}, "Tractor", "Harvester_A", 1, 0, 100, {0, 0}},
         {"platform past the last", {{"harvestPlatformIndex", 40}}, nullptr, "Harvester_A", 8, 0, 100, {0, 0}},
         {"platform below 0", {{"harvestPlatformIndex", -2}}, nullptr, "Harvester_A", 0, 0, 100, {0, 0}},
-        {"train longer than the game stores", {{"harvestLoadersCount", 1000000}}, nullptr, "Harvester_A", 1, 0, 100,
+        {"train longer than the game stores",
+         {{"harvestLoadersCount", 1000000}},
+         nullptr,
+         "Harvester_A",
+         1,
+         0,
+         100,
          std::vector<int>(10, 0)},
         {"negative train", {{"harvestLoadersCount", -5}}, nullptr, "Harvester_A", 1, 0, 100, {0, 0}},
-        {"loader levels beyond the models", {{"harvestLoaderLevel_0", 99}, {"harvestLoaderLevel_1", -4}}, nullptr, "Harvester_A",
-         1, 0, 100, {10, 0}},
+        {"loader levels beyond the models",
+         {{"harvestLoaderLevel_0", 99}, {"harvestLoaderLevel_1", -4}},
+         nullptr,
+         "Harvester_A",
+         1,
+         0,
+         100,
+         {10, 0}},
         {"position 0 reads as none", {{"harvestPosRnd", 0}}, nullptr, "Harvester_A", 1, 0, 100, {0, 0}},
         {"negative position reads as none", {{"harvestPosRnd", -9}}, nullptr, "Harvester_A", 1, 0, 100, {0, 0}},
         {"silos beyond the yard, huge levels",
-         {{"StorePassive", 1}, {"SilosCount", std::numeric_limits<std::int32_t>::max()}, {"SilosLevel_0", std::numeric_limits<std::int32_t>::max()}},
-         nullptr, "Harvester_A", 1, 0, 100, {0, 0}},
+         {{"StorePassive", 1},
+          {"SilosCount", std::numeric_limits<std::int32_t>::max()},
+          {"SilosLevel_0", std::numeric_limits<std::int32_t>::max()}},
+         nullptr,
+         "Harvester_A",
+         1,
+         0,
+         100,
+         {0, 0}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -205,7 +224,8 @@ TEST_F(DriverTest, ResetPositionsClearsTheRacePart) {
     run();
     store().setInt("harvestLoadersCount", 5);
     for (int i = 0; i < 5; ++i) store().setInt("harvestLoaderLevel_" + std::to_string(i), 1);
-    for (const char* key : {"SpeedUpIndex", "decreaseMultiples", "Income", "PricesStore0", "PricesStore1", "PricesStore2"})
+    for (const char* key :
+         {"SpeedUpIndex", "decreaseMultiples", "Income", "PricesStore0", "PricesStore1", "PricesStore2"})
         store().setInt(key, 3);
     store().setInt("indexNewHarvest", 1);
     store().setFloat("Money", 500);
@@ -214,7 +234,8 @@ TEST_F(DriverTest, ResetPositionsClearsTheRacePart) {
     EXPECT_EQ(store().getInt("harvestPosRnd"), 100);
     EXPECT_EQ(store().getInt("harvestLoadersCount"), 2);
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(store().hasKey("harvestLoaderLevel_" + std::to_string(i))) << i;
-    for (const char* key : {"SpeedUpIndex", "decreaseMultiples", "Income", "PricesStore0", "PricesStore1", "PricesStore2"})
+    for (const char* key :
+         {"SpeedUpIndex", "decreaseMultiples", "Income", "PricesStore0", "PricesStore1", "PricesStore2"})
         EXPECT_FALSE(store().hasKey(key)) << key;
     EXPECT_EQ(store().getInt("indexNewHarvest"), 1);
     EXPECT_EQ(store().getFloat("Money"), 500);

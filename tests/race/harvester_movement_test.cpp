@@ -69,7 +69,9 @@ TEST_F(Driving, BuyingSpeedStepsAndTheRivalSpeedRule) {
     h->BuySpeed();  // the last step: nothing
     EXPECT_EQ(h->speedUpIndex, 3);
     EXPECT_EQ(h->minSpeed, 7);
-    struct Row { float speed, rivals; };
+    struct Row {
+        float speed, rivals;
+    };
     for (Row r : {Row{4, 2}, Row{4.1f, 3.6f}, Row{5, 4.5f}, Row{2, 2}, Row{12, 11.5f}})
         EXPECT_FLOAT_EQ(HarvesterMovement::rivalSpeedAfterPurchase(r.speed), r.rivals) << r.speed;
     for (Row r : {Row{1.8f, 1.5f}, Row{2, 1.5f}, Row{10, 9.5f}})
@@ -98,7 +100,7 @@ TEST_F(Driving, TrailsOfEachPlatform) {
 
 TEST_F(Driving, CropAnimationListsShorterThanThePlatformsAreIgnored) {
     auto* only = engine.createObject("Crop")->addComponent<Animator>();
-    step();  // the scene start fills the lists from the level's roots (none here)
+    step();                      // the scene start fills the lists from the level's roots (none here)
     h->cultureHarvest = {only};  // one entry, platform 3
     h->platformIndex = 3;
     h->minSpeed = 6;

@@ -92,8 +92,13 @@ TEST_F(Overtaking, StoredIncomeScalesTheGoldenWhileTheLabelUsesTheIncomeLevel) {
 TEST_F(Overtaking, RivalOutOfTheRaceOrBehindIsPassedWithoutEffect) {
     race();
     harvester().myPositionRace = 50;
-    struct Row { const char* what; int position; bool active; };
-    for (Row r : {Row{"inactive ahead", 40, false}, Row{"active, same position", 50, true}, Row{"active behind", 60, true}}) {
+    struct Row {
+        const char* what;
+        int position;
+        bool active;
+    };
+    for (Row r :
+         {Row{"inactive ahead", 40, false}, Row{"active, same position", 50, true}, Row{"active behind", 60, true}}) {
         AIMovement* rival = rivalAt(r.position, r.active);
         const std::int32_t before = golden();
         harvester().OvertakeRival(*rival);

@@ -18,8 +18,10 @@ struct UnlockWorld : ShopWorld {
     FillImage* bar = nullptr;
     // The race scene with an unlock bar whose hooks log "unlock bar" and "no more harvest".
     void buildUnlock(int modelCount = 3, bool withShop = false) {
-        if (withShop) buildShop(modelCount);
-        else build(modelCount);
+        if (withShop)
+            buildShop(modelCount);
+        else
+            build(modelCount);
         bar = engine.createObject("Bar")->addComponent<FillImage>();
         driver->fillNewHarvest = bar;
         driver->NewHarvestUnlock = logHook("unlock bar");
@@ -68,7 +70,8 @@ TEST_F(Unlock, ThreeModelsRaiseIncomeByThreeTimesTheIndexPlusThreeAndThenEnd) {
         bool last;
     };
     // At the last model the same model is rebuilt and the income still rises.
-    for (const Step s : {Step{"Harvester_B(Clone)", 6, false}, Step{"Harvester_C(Clone)", 15, true}, Step{"Harvester_C(Clone)", 24, true}}) {
+    for (const Step s : {Step{"Harvester_B(Clone)", 6, false}, Step{"Harvester_C(Clone)", 15, true},
+                         Step{"Harvester_C(Clone)", 24, true}}) {
         lines.clear();
         driver->BuyNewHarvest();
         run();

@@ -16,37 +16,42 @@ namespace fr::test {
 namespace {
 
 TEST(HarvestFigures, LoaderFactorIsTheShiftedBitAtEveryLevel) {
-    struct Row { std::int32_t level, factor; };
+    struct Row {
+        std::int32_t level, factor;
+    };
     const Row rows[] = {
-        {INT_MIN, 1}, {-5, 1}, {-1, 1}, {0, 4}, {1, 16}, {2, 64}, {10, 4194304},
+        {INT_MIN, 1},  {-5, 1},       {-1, 1}, {0, 4},  {1, 16},   {2, 64},      {10, 4194304},
         {13, 1 << 28}, {14, 1 << 30}, {15, 0}, {16, 0}, {1000, 0}, {INT_MAX, 0},
     };
     for (Row r : rows) EXPECT_EQ(HarvesterMovement::loaderFactor(r.level), r.factor) << r.level;
 }
 
 TEST(HarvestFigures, IntervalFollowsTheSpeed) {
-    struct Row { float cur, min, max, interval; };
+    struct Row {
+        float cur, min, max, interval;
+    };
     const Row rows[] = {
-        {6, 6, 20, 0.3f},   // 0.6 × maxSpeed
-        {8, 6, 20, 0.2f},   // the boost on top of 6
-        {7, 6, 20, 0.25f},
-        {10, 6, 20, 0.1f},  // 0.8 × maxSpeed
-        {1, 1, 20, 0.3f},
-        {30, 6, 20, 0.1f},  // the sum is capped at maxSpeed
+        {6, 6, 20, 0.3f},                      // 0.6 × maxSpeed
+        {8, 6, 20, 0.2f},                      // the boost on top of 6
+        {7, 6, 20, 0.25f}, {10, 6, 20, 0.1f},  // 0.8 × maxSpeed
+        {1, 1, 20, 0.3f},  {30, 6, 20, 0.1f},  // the sum is capped at maxSpeed
     };
     for (Row r : rows) EXPECT_NEAR(HarvesterMovement::harvestInterval(r.cur, r.min, r.max), r.interval, 1e-6f) << r.cur;
 }
 
 TEST(HarvestFigures, PaymentsLabelsAndEstimate) {
-    struct Row { std::int32_t earned, income, level, payment; std::int64_t label; };
+    struct Row {
+        std::int32_t earned, income, level, payment;
+        std::int64_t label;
+    };
     const Row rows[] = {
         {50, 0, 0, 51, 50},
         {50, 0, 1, 54, 200},
         {50, 2, 2, 166, 2400},
         {50, 10, 10, 50 * 11 + 1048576, 576716800},  // past 2^31 as a 32-bit product
         {50, 15, 10, 50 * 16 + 1048576, 838860800},
-        {50, 3, 15, 200, 0},                         // from level 15 on the factor is 0
-        {INT_MAX, 15, 0, INT_MAX, 34359738352},      // saturated payment, exact label
+        {50, 3, 15, 200, 0},                     // from level 15 on the factor is 0
+        {INT_MAX, 15, 0, INT_MAX, 34359738352},  // saturated payment, exact label
     };
     for (Row r : rows) {
         EXPECT_EQ(HarvesterMovement::harvestPayment(r.earned, r.income, r.level), r.payment) << r.level;
@@ -139,10 +144,10 @@ TEST_F(Harvesting, RisingMoneyLabelsForTheLoadersThatExist) {
         SceneObject* holder = engine.createObject("label", &rise->object());
         labels.push_back(holder->addComponent<Label>());
     }
-    run(61);  // the sequence's next pass
+    run(61);                                // the sequence's next pass
     EXPECT_EQ(labels[0]->text(), "$150");   // 50 × 3 × 4^0
     EXPECT_EQ(labels[1]->text(), "$2400");  // 50 × 3 × 4^2
-    EXPECT_EQ(labels[2]->text(), "");  // no loader: skipped
+    EXPECT_EQ(labels[2]->text(), "");       // no loader: skipped
     EXPECT_EQ(labels[3]->text(), "");
     // Not harvesting: every effect of the header is stopped.
     h.platforms[3].moneyRise[2]->play();
@@ -231,10 +236,17 @@ TEST_F(EndLine, HeaderCropAnimationsFollowThePlatformAndTheSpeed) {
         h.cultureHarvest.push_back(header.back());
         h.cultureHarvester.push_back(inside.back());
     }
-    struct Row { bool harvesting; int platform; float speed; int headerShown; float headerSpeed; bool insideShown; };
+    struct Row {
+        bool harvesting;
+        int platform;
+        float speed;
+        int headerShown;
+        float headerSpeed;
+        bool insideShown;
+    };
     const Row rows[] = {
         {false, 1, 6, -1, 0, false},
-        {true, 1, 6, 1, 6, false},   // platform 1: the crop inside the harvester is hidden
+        {true, 1, 6, 1, 6, false},  // platform 1: the crop inside the harvester is hidden
         {true, 0, 1.8f, 0, 1.5f, true},
         {true, 2, 2, 2, 2, false},
     };
@@ -247,7 +259,8 @@ TEST_F(EndLine, HeaderCropAnimationsFollowThePlatformAndTheSpeed) {
         h.curSpeed = r.speed;
         h.SetCultureHarvestAnim();
         h.CheckHarvestCultureDestroyAnimator();
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(header[i]->object().activeSelf(), i == r.headerShown) << r.platform << " " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(header[i]->object().activeSelf(), i == r.headerShown) << r.platform << " " << i;
         if (r.headerShown >= 0) {
             EXPECT_FLOAT_EQ(header[r.headerShown]->speed, r.headerSpeed);
         }

@@ -16,7 +16,8 @@ struct TrainWorld : RaceWorld {
     // A race started from a stored train.
     void startWith(const std::vector<int>& levels, int platformIndex) {
         keys::write(store(), keys::harvestLoadersCount, static_cast<std::int32_t>(levels.size()));
-        for (std::size_t i = 0; i < levels.size(); ++i) keys::write(store(), keys::harvestLoaderLevel_, static_cast<std::int64_t>(i), levels[i]);
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            keys::write(store(), keys::harvestLoaderLevel_, static_cast<std::int64_t>(i), levels[i]);
         keys::write(store(), keys::harvestPlatformIndex, platformIndex);
         build();
         run();
@@ -40,7 +41,7 @@ TEST(TrainMerge, MergesOfTheWorkedTrains) {
         {{0, 0, 0}, {1}, 2},
         {{1, 0, 1, 0, 0, 1}, {1, 1, 1, 1}, 4},
         {{2, 2, 2, 1, 1}, {3, 1, 1}, 2},
-        {{1, 1, 0, 0, 1, 0}, {1, 1, 1, 1}, 5},  // the lowest level first: indices 2, 3, 5
+        {{1, 1, 0, 0, 1, 0}, {1, 1, 1, 1}, 5},     // the lowest level first: indices 2, 3, 5
         {{10, 10, 10, 10}, {10, 10, 10, 10}, -1},  // maxLevel never merges
         {{3, 2, 1, 0, 2, 1}, {3, 2, 1, 0, 2, 1}, -1},
     };
@@ -62,7 +63,8 @@ TEST(TrainMerge, MergesOfTheWorkedTrains) {
             EXPECT_FLOAT_EQ(t.loaderX()[a], -0.15f * static_cast<float>(a));
         t.run();  // A and B are gone at the end of the frame
         int loadersLeft = 0;
-        for (SceneObject* child : t.harvester().rotatives->children()) loadersLeft += child->getComponent<Loader>() ? 1 : 0;
+        for (SceneObject* child : t.harvester().rotatives->children())
+            loadersLeft += child->getComponent<Loader>() ? 1 : 0;
         EXPECT_EQ(loadersLeft, static_cast<int>(r.after.size()));
     }
 }
@@ -106,21 +108,22 @@ TEST(NewLoaderRule, LevelOfABoughtLoader) {
         bool asked;  // whether the triple search ran
     };
     const Row rows[] = {
-        {{0, 0, 1, 2, 3}, false, 8, 0, false},       // 5 is not above P − 3
-        {{3, 2, 1, 0, 2, 1}, false, 8, 1, true},     // nearly full, no triple: the last level
+        {{0, 0, 1, 2, 3}, false, 8, 0, false},    // 5 is not above P − 3
+        {{3, 2, 1, 0, 2, 1}, false, 8, 1, true},  // nearly full, no triple: the last level
         {{3, 2, 1, 0, 2, 1}, true, 8, 0, true},
-        {{4, 5, 6}, false, 5, 0, true},              // above P − 3 but fewer than 4
+        {{4, 5, 6}, false, 5, 0, true},  // above P − 3 but fewer than 4
         {{4, 5, 6, 7}, false, 5, 7, true},
         {{2, 0, 2}, false, 9, 0, false},
-        {{}, false, 1, 0, true},                     // a single platform: 0 > −2
+        {{}, false, 1, 0, true},  // a single platform: 0 > −2
     };
     for (const Row& r : rows) {
         bool asked = false;
         const int last = r.train.empty() ? 0 : r.train.back();
-        const int level = HarvesterMovement::newLoaderLevel(static_cast<std::int64_t>(r.train.size()), r.platforms, last, [&] {
-            asked = true;
-            return r.triple;
-        });
+        const int level =
+            HarvesterMovement::newLoaderLevel(static_cast<std::int64_t>(r.train.size()), r.platforms, last, [&] {
+                asked = true;
+                return r.triple;
+            });
         EXPECT_EQ(level, r.level) << testing::PrintToString(r.train) << " P " << r.platforms;
         EXPECT_EQ(asked, r.asked) << testing::PrintToString(r.train);
     }
@@ -206,7 +209,10 @@ struct CropWorld : TrainWorld {
 struct CropContact : ::testing::Test, CropWorld {};
 
 TEST(CropContactPayment, EachPlantPaysByIncomeAndLevelAndIsHidden) {
-    struct Row { int level, income; float paid; };
+    struct Row {
+        int level, income;
+        float paid;
+    };
     for (Row r : {Row{0, 0, 50}, Row{2, 0, 150}, Row{2, 3, 600}, Row{1, 15, 1600}}) {
         CropWorld t;
         t.startWith({r.level, 0}, 1);

@@ -81,7 +81,8 @@ struct RaceWorld {
     // Builds the scene; the first frame runs the starts.
     void build(int modelCount = 3) {
         loaderTemplate = makeLoaderTemplate();
-        for (int i = 0; i < modelCount; ++i) models.push_back(makeHarvesterTemplate("Harvester_" + std::string(1, char('A' + i))));
+        for (int i = 0; i < modelCount; ++i)
+            models.push_back(makeHarvesterTemplate("Harvester_" + std::string(1, char('A' + i))));
         start = engine.createObject("Start");
         start->setPosition(Vec3(0, 0, 5));
         SceneObject* manager = engine.createObject("GameManager");

@@ -14,7 +14,8 @@ struct CoordinatorWorld : RivalWorld {
         buildRace(coordinatorFirst);
         SceneObject* prefab = makeRivalLoaderTemplate();
         for (int i = 0; i < rivals; ++i) {
-            pool.push_back(makeRival("Rival" + std::to_string(i), Vec3(3.0f * static_cast<float>(i + 1), 0, 0), prefab));
+            pool.push_back(
+                makeRival("Rival" + std::to_string(i), Vec3(3.0f * static_cast<float>(i + 1), 0, 0), prefab));
             coordinator->aIMovements.push_back(pool.back());
         }
         engine.settings().setInt("harvestPosRnd", position);  // the driver hands it to the coordinator

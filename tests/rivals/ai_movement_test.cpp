@@ -28,12 +28,9 @@ TEST_F(RivalTrain, MergesTheFirstPairOfTheLowestLevel) {
         int survivor;  // index in `before` of the loader that rose; -1: no merge
     };
     const Row rows[] = {
-        {{0, 0}, {1}, 1},
-        {{1, 0, 1, 0}, {1, 1, 1}, 3},
-        {{10, 10}, {10, 10}, -1},
-        {{2, 2, 0, 1, 1}, {2, 2, 0, 2}, 4},
-        {{3, 0, 3}, {0, 4}, 2},
-        {{9, 9, 10}, {10, 10}, 1},
+        {{0, 0}, {1}, 1},           {{1, 0, 1, 0}, {1, 1, 1}, 3},
+        {{10, 10}, {10, 10}, -1},   {{2, 2, 0, 1, 1}, {2, 2, 0, 2}, 4},
+        {{3, 0, 3}, {0, 4}, 2},     {{9, 9, 10}, {10, 10}, 1},
         {{0, 1, 2}, {0, 1, 2}, -1},
     };
     for (const Row& r : rows) {
@@ -187,7 +184,7 @@ TEST_F(RivalScene, DrivesAtTheCoordinatorsSpeedWithWheelsAndProgress) {
     holdPlayer();
     coordinator->forwardView = 1000;
     coordinator->currentPosition = 1;  // no activations
-    step(150);  // distanceTotal is measured 3 s after the start, where the rival stands
+    step(150);                         // distanceTotal is measured 3 s after the start, where the rival stands
     EXPECT_FLOAT_EQ(rival->distanceTotal, 100);
     coordinator->harvestsSpeed = 2;
     rival->isActive = true;
@@ -218,7 +215,7 @@ TEST_F(RivalScene, ViewCheckEveryFifthFrameSwitchesOffPastForwardView) {
     buildRace();
     step();
     holdPlayer();
-    coordinator->currentPosition = 1;  // no activations
+    coordinator->currentPosition = 1;   // no activations
     coordinator->harvestsSpeed = 0.5f;  // rivals stand still
     const Vec3 player = harvester().object().position();
     AIMovement* atEdge = makeRival("AtEdge", player + Vec3(35, 0, 0), makeRivalLoaderTemplate());
@@ -264,7 +261,10 @@ struct RivalCropContact : RivalScene {
 };
 
 TEST_F(RivalCropContact, BodyHidesThePlantsChildFor12MinusSpeedSeconds) {
-    struct Row { float speed; double seconds; };
+    struct Row {
+        float speed;
+        double seconds;
+    };
     for (Row r : {Row{1.5f, 10.5}, Row{1, 11}, Row{11.5f, 0.5}, Row{12, 0.01}, Row{20, 0.01}}) {
         BoxCollider* p = plant();
         rival->speed = r.speed;

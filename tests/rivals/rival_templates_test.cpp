@@ -42,7 +42,8 @@ TEST_F(RivalTemplates, FourRivalsComeAheadAndCutTheCrop) {
     coordinator = AIManager::Instance.get();
     ASSERT_NE(coordinator, nullptr);
     ASSERT_EQ(coordinator->aIMovements.size(), 4u);
-    for (const auto& rival : coordinator->aIMovements) EXPECT_TRUE(setupFaults(*rival).empty()) << rival->object().name();
+    for (const auto& rival : coordinator->aIMovements)
+        EXPECT_TRUE(setupFaults(*rival).empty()) << rival->object().name();
     coordinator->forwardView = 1000;
     step();
     coordinator->currentPosition = 10;  // after the driver's start has handed it the player's position

@@ -41,12 +41,12 @@ TEST(Tut, PromptsFollowTheSlotsInOrderAcrossRestarts) {
         const char* written;
     };
     const Case cases[] = {
-        {{}, 0, {"tut 0"}, "TutStart"},                                        // the very first start
-        {{"TutStart"}, 150, {"tut 1"}, "Tut0"},                                // slot 0's price reached
-        {{"TutStart", "Tut0"}, 350, {"tut 2"}, "Tut1"},                        // slots 1 and 2 affordable: only 1
-        {{"TutStart", "Tut0"}, 150, {}, nullptr},                              // slot 1 not yet affordable
+        {{}, 0, {"tut 0"}, "TutStart"},                  // the very first start
+        {{"TutStart"}, 150, {"tut 1"}, "Tut0"},          // slot 0's price reached
+        {{"TutStart", "Tut0"}, 350, {"tut 2"}, "Tut1"},  // slots 1 and 2 affordable: only 1
+        {{"TutStart", "Tut0"}, 150, {}, nullptr},        // slot 1 not yet affordable
         {{"TutStart", "Tut0", "Tut1", "Tut2"}, 1000, {"tut 4"}, "Tut3"},
-        {{"TutStart", "Tut1"}, 1000, {"tut 1"}, "Tut0"},                       // slot 0 first, always
+        {{"TutStart", "Tut1"}, 1000, {"tut 1"}, "Tut0"},  // slot 0 first, always
     };
     for (const Case& c : cases) {
         TutWorld w(c.present);

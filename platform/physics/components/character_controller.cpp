@@ -15,7 +15,9 @@ void CharacterController::describe(TypeBuilder<CharacterController>& t) {
 
 FR_DEFINE_COMPONENT(CharacterController)
 
-CharacterController::~CharacterController() { releaseWorld(); }
+CharacterController::~CharacterController() {
+    releaseWorld();
+}
 
 void CharacterController::releaseWorld() {
     controller_.reset();
@@ -74,8 +76,12 @@ bool CharacterController::simpleMove(Vec3 velocity) {
     return controller_->isGrounded();
 }
 
-bool CharacterController::isGrounded() const { return controller_ && controller_->isGrounded(); }
+bool CharacterController::isGrounded() const {
+    return controller_ && controller_->isGrounded();
+}
 
-Vec3 CharacterController::velocity() const { return controller_ ? controller_->velocity() : Vec3(0); }
+Vec3 CharacterController::velocity() const {
+    return controller_ ? controller_->velocity() : Vec3(0);
+}
 
 }  // namespace fr

@@ -5,7 +5,9 @@
 
 namespace fr {
 
-std::uint64_t packHandle(RawHandle handle) { return (std::uint64_t(handle.index) << 32) | handle.generation; }
+std::uint64_t packHandle(RawHandle handle) {
+    return (std::uint64_t(handle.index) << 32) | handle.generation;
+}
 
 RawHandle unpackHandle(std::uint64_t value) {
     return RawHandle{std::uint32_t(value >> 32), std::uint32_t(value & 0xFFFFFFFFu)};
@@ -16,7 +18,9 @@ Collider::~Collider() {
     if (id_) system().world().destroyCollider(id_);
 }
 
-PhysicsSystem& Collider::system() const { return engine().physics(); }
+PhysicsSystem& Collider::system() const {
+    return engine().physics();
+}
 
 physics::Pose Collider::objectPose() const {
     const SceneObject& o = object();
@@ -65,7 +69,9 @@ void Collider::joinWorld() {
     world.setEnabled(id_, true);
 }
 
-void Collider::leaveWorld() { system().world().setEnabled(id_, false); }
+void Collider::leaveWorld() {
+    system().world().setEnabled(id_, false);
+}
 
 void Collider::pushPose() {
     physics::PhysicsWorld& world = system().world();

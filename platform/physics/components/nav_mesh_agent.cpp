@@ -36,7 +36,9 @@ void NavMeshAgent::onEnable() {
     system.addAgent(*this);
 }
 
-void NavMeshAgent::onDisable() { agent_.reset(); }
+void NavMeshAgent::onDisable() {
+    agent_.reset();
+}
 
 bool NavMeshAgent::setDestination(Vec3 destination) {
     if (!agent_ || !isActiveAndEnabled()) return false;
@@ -45,13 +47,21 @@ bool NavMeshAgent::setDestination(Vec3 destination) {
     return true;
 }
 
-Vec3 NavMeshAgent::destination() const { return agent_ ? agent_->destination() : Vec3(0); }
+Vec3 NavMeshAgent::destination() const {
+    return agent_ ? agent_->destination() : Vec3(0);
+}
 void NavMeshAgent::resetPath() {
     if (agent_) agent_->resetPath();
 }
-bool NavMeshAgent::hasPath() const { return agent_ && agent_->hasPath(); }
-float NavMeshAgent::remainingDistance() const { return agent_ ? agent_->remainingDistance() : 0.0f; }
-Vec3 NavMeshAgent::velocity() const { return agent_ ? agent_->velocity() : Vec3(0); }
+bool NavMeshAgent::hasPath() const {
+    return agent_ && agent_->hasPath();
+}
+float NavMeshAgent::remainingDistance() const {
+    return agent_ ? agent_->remainingDistance() : 0.0f;
+}
+Vec3 NavMeshAgent::velocity() const {
+    return agent_ ? agent_->velocity() : Vec3(0);
+}
 
 void NavMeshAgent::warp(Vec3 position) {
     if (!agent_) return;

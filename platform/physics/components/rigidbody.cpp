@@ -25,7 +25,9 @@ Rigidbody::~Rigidbody() {
     world.setKinematic(id, true);
 }
 
-Collider* Rigidbody::collider() const { return object().getComponent<Collider>(); }
+Collider* Rigidbody::collider() const {
+    return object().getComponent<Collider>();
+}
 
 physics::ColliderId Rigidbody::bodyId() const {
     Collider* c = collider();

@@ -15,7 +15,10 @@ class Rigidbody : public Component {
 public:
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other)
-        : Component(other), velocity_(other.velocity_), useGravity_(other.useGravity_), isKinematic_(other.isKinematic_) {}
+        : Component(other),
+          velocity_(other.velocity_),
+          useGravity_(other.useGravity_),
+          isKinematic_(other.isKinematic_) {}
     ~Rigidbody() override;
 
     // Units per second, as the world has it now.

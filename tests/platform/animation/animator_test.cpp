@@ -16,8 +16,9 @@ TEST(AnimatorTest, RecordsEveryWriteInOrderAndKeepsTheValues) {
     animator->setLayerWeight(2, 1.5f);
     animator->resetTrigger("Accell");
     animator->play("Idle");
-    EXPECT_EQ(animator->record(), (std::vector<std::string>{"trigger Accell", "speed 1.5", "bool Walk true", "int Level 3",
-                                                            "float Blend 0.25", "layer 2 1", "reset Accell", "play Idle"}));
+    EXPECT_EQ(animator->record(),
+              (std::vector<std::string>{"trigger Accell", "speed 1.5", "bool Walk true", "int Level 3",
+                                        "float Blend 0.25", "layer 2 1", "reset Accell", "play Idle"}));
     EXPECT_FALSE(animator->isTriggerSet("Accell"));
     EXPECT_TRUE(animator->getBool("Walk"));
     EXPECT_FALSE(animator->getBool("Run"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -9,10 +11,8 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-#include <unistd.h>
 
 #include "platform/desktop/file_settings.hpp"
 #include "platform/log.hpp"
@@ -86,7 +86,8 @@ TEST_F(FileSettingsTest, DamagedFilesAreSetAsideAndTheGameStartsFromTheLastGoodC
     const std::string lastGood = serializeSettings({{"Golden", std::int32_t{3}}});
     const std::string manyKeys = [] {
         std::string text = "{\"ints\": {";
-        for (std::size_t i = 0; i <= SettingsLimits::maxKeys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+        for (std::size_t i = 0; i <= SettingsLimits::maxKeys; ++i)
+            text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
         return text + "}}";
     }();
     const std::string hugeText = "{\"texts\": {\"a\": \"" + std::string(100u << 20, 'x') + "\"}}";
@@ -94,18 +95,18 @@ TEST_F(FileSettingsTest, DamagedFilesAreSetAsideAndTheGameStartsFromTheLastGoodC
         const char* name;
         const std::string* settings;  // null: no settings.json
         bool withLastGood;
-        const char* fault;            // in the log line
-        const char* start;            // in the log line
+        const char* fault;  // in the log line
+        const char* start;  // in the log line
     };
-    const std::string empty, truncated = lastGood.substr(0, lastGood.size() / 2), notJson = "Golden = 5\n",
-                             array = "[1, 2]", intsText = "{\"ints\": {\"Golden\": \"5\"}}",
-                             outOfRange = "{\"ints\": {\"Golden\": 3000000000}}",
-                             textNumber = "{\"texts\": {\"harvestID\": 7}}", unknown = "{\"money\": {}}",
-                             twice = "{\"ints\": {\"a\": 1}, \"floats\": {\"a\": 1.5}}",
-                             binary = std::string("\0\x01\xff{", 4);
+    const std::string empty,
+        truncated = lastGood.substr(0, lastGood.size() / 2), notJson = "Golden = 5\n", array = "[1, 2]",
+        intsText = "{\"ints\": {\"Golden\": \"5\"}}", outOfRange = "{\"ints\": {\"Golden\": 3000000000}}",
+        textNumber = "{\"texts\": {\"harvestID\": 7}}", unknown = "{\"money\": {}}",
+        twice = "{\"ints\": {\"a\": 1}, \"floats\": {\"a\": 1.5}}", binary = std::string("\0\x01\xff{", 4);
     const Case cases[] = {
         {"missing", nullptr, false, "yet", "starting from defaults"},
-        {"missing, last good kept", nullptr, true, "yet", "starting from the last good copy settings.last-good.json (1 keys)"},
+        {"missing, last good kept", nullptr, true, "yet",
+         "starting from the last good copy settings.last-good.json (1 keys)"},
         {"empty", &empty, true, "the document is empty", "last good copy"},
         {"empty, no last good", &empty, false, "the document is empty", "starting from defaults"},
         {"truncated", &truncated, true, "not JSON", "last good copy"},

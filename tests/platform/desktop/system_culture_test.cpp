@@ -24,8 +24,10 @@ protected:
     }
     void TearDown() override {
         for (std::size_t i = 0; i < saved_.size(); ++i) {
-            if (saved_[i]) setenv(kVariables[i], saved_[i]->c_str(), 1);
-            else unsetenv(kVariables[i]);
+            if (saved_[i])
+                setenv(kVariables[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kVariables[i]);
         }
     }
     static constexpr const char* kVariables[] = {"LC_ALL", "LC_MONETARY", "LANG"};
@@ -40,12 +42,9 @@ TEST_F(SystemCulture, FromTheEnvironment) {
         const char* culture;
         bool logs;
     } cases[] = {
-        {"LANG", "pt_BR.UTF-8", "pt-BR", false},
-        {"LC_MONETARY", "de_DE.UTF-8@euro", "de-DE", false},
-        {"LC_ALL", "ja_JP", "ja-JP", false},
-        {"LANG", "C", "en-US", false},
-        {"LANG", "C.UTF-8", "en-US", false},
-        {"LANG", "POSIX", "en-US", false},
+        {"LANG", "pt_BR.UTF-8", "pt-BR", false}, {"LC_MONETARY", "de_DE.UTF-8@euro", "de-DE", false},
+        {"LC_ALL", "ja_JP", "ja-JP", false},     {"LANG", "C", "en-US", false},
+        {"LANG", "C.UTF-8", "en-US", false},     {"LANG", "POSIX", "en-US", false},
         {"LANG", "xx_YY.UTF-8", "en-US", true},  // no such locale installed
     };
     for (const auto& c : cases) {

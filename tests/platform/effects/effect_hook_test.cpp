@@ -18,7 +18,9 @@ public:
     EffectHook gainMoneyFeel;
     std::vector<EffectHook> steps;
     std::vector<std::string> calls;
-    void BuyButton(std::int32_t index, float amount) { calls.push_back("BuyButton " + toText(index) + " " + toText(amount)); }
+    void BuyButton(std::int32_t index, float amount) {
+        calls.push_back("BuyButton " + toText(index) + " " + toText(amount));
+    }
     static void describe(TypeBuilder<HookOwner>& t) {
         t.field("gainMoneyFeel", &HookOwner::gainMoneyFeel).field("steps", &HookOwner::steps);
         t.op("BuyButton", &HookOwner::BuyButton);
@@ -84,7 +86,8 @@ TEST_F(EffectHookTest, FiringRunsEveryActionInOrderAndTraces) {
         {"call": {"target": "#Shop", "op": "BuyButton", "args": [2, 1.5]}},
         {"log": "fazer merge"}, {"sound": "coin"},
         {"show": null}
-    ])")) << ::testing::PrintToString(context.faults);
+    ])"))
+        << ::testing::PrintToString(context.faults);
     owner->gainMoneyFeel.fire();
 
     EXPECT_TRUE(coin->activeSelf());
@@ -96,8 +99,8 @@ TEST_F(EffectHookTest, FiringRunsEveryActionInOrderAndTraces) {
     EXPECT_EQ(car->record(), (Lines{"trigger Accell", "bool Open true", "int Level 3", "float Blend 0.5"}));
     EXPECT_EQ(owner->calls, (Lines{"BuyButton 2 1.5"}));
     EXPECT_TRUE(engine.log().contains("fazer merge"));
-    EXPECT_EQ(trace(), (Lines{"hook Shop HookOwner gainMoneyFeel", "label Price Label MAX", "feedback Pop FeedbackPlayer play",
-                              "sound Shop HookOwner gainMoneyFeel coin"}));
+    EXPECT_EQ(trace(), (Lines{"hook Shop HookOwner gainMoneyFeel", "label Price Label MAX",
+                              "feedback Pop FeedbackPlayer play", "sound Shop HookOwner gainMoneyFeel coin"}));
 
     // Absent targets are skipped; the firing is still traced.
     engine.destroy(coin);
@@ -122,7 +125,9 @@ TEST_F(EffectHookTest, CopiesRemapReferencesInsideHooksAndBindTheirOwnFields) {
     context.objects["fxPop"] = fx;
     owned->steps.resize(2);
     ASSERT_TRUE(read(owned->steps[0], R"([{"show": "#Outside"}])"));
-    ASSERT_TRUE(read(owned->steps[1], R"([{"show": "#fx"}, {"stop": "#fxPop"}, {"call": {"target": "#Loader", "op": "BuyButton", "args": [1, 2]}}])"));
+    ASSERT_TRUE(read(
+        owned->steps[1],
+        R"([{"show": "#fx"}, {"stop": "#fxPop"}, {"call": {"target": "#Loader", "op": "BuyButton", "args": [1, 2]}}])"));
     (void)fxPop;
 
     SceneObject* copy = engine.instantiate(*tmpl);
@@ -133,7 +138,8 @@ TEST_F(EffectHookTest, CopiesRemapReferencesInsideHooksAndBindTheirOwnFields) {
     EXPECT_FALSE(fx->activeSelf()) << "the template's own child is untouched";
     EXPECT_EQ(copied->calls, (Lines{"BuyButton 1 2"}));
     EXPECT_TRUE(owned->calls.empty());
-    EXPECT_EQ(trace(), (Lines{"hook Loader(Clone) HookOwner steps[1]", "feedback Loader(Clone)/fx FeedbackPlayer stop"}));
+    EXPECT_EQ(trace(),
+              (Lines{"hook Loader(Clone) HookOwner steps[1]", "feedback Loader(Clone)/fx FeedbackPlayer stop"}));
     copied->steps[0].fire();
     EXPECT_TRUE(outside->activeSelf()) << "references outside the template stay";
 }
@@ -159,7 +165,8 @@ TEST_F(EffectHookTest, ReadReportsEachFaultAndLeavesTheHookAsItWas) {
         {R"([{"call": {"target": "#Shop", "op": "Sell"}}])", "operation \"Sell\""},
         {R"([{"call": {"target": "#Shop", "op": "BuyButton", "args": [0]}}])",
          "[0].call.args: operation \"BuyButton\" takes 2 argument(s) (int, float), found 1"},
-        {R"([{"call": {"target": "#Shop", "op": "BuyButton", "args": [0.5, 1]}}])", "[0].call.args.[0]: expected an integer"},
+        {R"([{"call": {"target": "#Shop", "op": "BuyButton", "args": [0.5, 1]}}])",
+         "[0].call.args.[0]: expected an integer"},
         {R"([{"log": "ok"}, {"sound": 7}])", "[1].sound: expected a text"},
     };
     for (const Row& row : rows) {
@@ -167,7 +174,8 @@ TEST_F(EffectHookTest, ReadReportsEachFaultAndLeavesTheHookAsItWas) {
         EffectHook hook({HookAction{}});
         EXPECT_FALSE(read(hook, row.json)) << row.json;
         ASSERT_FALSE(context.faults.empty()) << row.json;
-        EXPECT_NE(context.faults.front().find(row.fault), std::string::npos) << row.json << " gave " << context.faults.front();
+        EXPECT_NE(context.faults.front().find(row.fault), std::string::npos)
+            << row.json << " gave " << context.faults.front();
         EXPECT_EQ(hook.actions().size(), 1u) << row.json;
     }
 }

@@ -32,10 +32,12 @@ public:
     RawHandle resolveComponent(const JsonValue& reference, const std::function<bool(const Component*)>& accepts,
                                std::string_view typeName) override {
         std::string name, type;
-        if (reference.is_string()) name = reference.get<std::string>();
+        if (reference.is_string())
+            name = reference.get<std::string>();
         else if (reference.is_object() && reference.contains("ref") && reference["ref"].is_string()) {
             name = reference["ref"].get<std::string>();
-            if (reference.contains("component") && reference["component"].is_string()) type = reference["component"].get<std::string>();
+            if (reference.contains("component") && reference["component"].is_string())
+                type = reference["component"].get<std::string>();
         }
         SceneObject* o = lookup(name);
         if (o)

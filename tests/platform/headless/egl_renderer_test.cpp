@@ -73,11 +73,14 @@ struct EglRendererTest : ::testing::Test {
 };
 
 TEST_F(EglRendererTest, DrawCallsDoNotGrowWithThePlants) {
-    shape("Ground", Primitive::Plane, Vec3(0, 0, 50), Color{0.545f, 0.353f, 0.169f, 1})->setLocalScale(Vec3(100, 1, 200));
+    shape("Ground", Primitive::Plane, Vec3(0, 0, 50), Color{0.545f, 0.353f, 0.169f, 1})
+        ->setLocalScale(Vec3(100, 1, 200));
     SceneObject* plant = plantTemplate();
     auto plantRows = [&](int rows) {
         for (int z = 0; z < rows; ++z)
-            for (int x = -10; x < 10; ++x) engine.instantiate(*plant, Vec3(static_cast<float>(x) * 0.8f, 0, static_cast<float>(z) * 0.8f), identityQuat());
+            for (int x = -10; x < 10; ++x)
+                engine.instantiate(*plant, Vec3(static_cast<float>(x) * 0.8f, 0, static_cast<float>(z) * 0.8f),
+                                   identityQuat());
     };
     plantRows(15);  // 300 plants
     engine.frame(1.0 / 60);
@@ -117,9 +120,9 @@ TEST_F(EglRendererTest, MaterialsTintByBaseMapAndFade) {
     const std::uint8_t* plain = at(Vec3(-1.6f, 1.5f, -0.3f));
     const std::uint8_t* tinted = at(Vec3(0, 1.5f, -0.3f));
     const std::uint8_t* gone = at(Vec3(1.6f, 1.0f, -0.5f));
-    EXPECT_GT(plain[2], 180);                      // white stays white
-    EXPECT_GT(tinted[0], tinted[2] + 100);         // gold: much more red than blue
-    EXPECT_LT(gone[0], gone[2]);                   // sky shows through: no red box
+    EXPECT_GT(plain[2], 180);               // white stays white
+    EXPECT_GT(tinted[0], tinted[2] + 100);  // gold: much more red than blue
+    EXPECT_LT(gone[0], gone[2]);            // sky shows through: no red box
     EXPECT_EQ(baseMapColor(Vec2(0.5f, 0)), baseMapColor(Vec2(1.5f, 0.25f)));
 }
 

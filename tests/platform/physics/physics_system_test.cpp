@@ -183,12 +183,12 @@ TEST_F(PhysicsSystemTest, AgentGoesAroundAWall) {
 
 TEST_F(PhysicsSystemTest, PointerPressOnAColliderGoesToItsComponents) {
     // A camera looking straight down: screen (x, y) maps to world (x, 10, y).
-    physics().setCameraRay([](Vec2 p) { return std::optional<std::pair<Vec3, Vec3>>({Vec3(p.x, 10, p.y), Vec3(0, -1, 0)}); });
+    physics().setCameraRay([](Vec2 p) {
+        return std::optional<std::pair<Vec3, Vec3>>({Vec3(p.x, 10, p.y), Vec3(0, -1, 0)});
+    });
     box("crate", Vec3(0), Vec3(2), false);
     box("hidden", Vec3(0, 2, 0), Vec3(1))->setLayer(2);  // over the crate, but not pickable
-    auto press = [&](InputEvent::Type type, Vec2 at) {
-        engine.input().queue(InputEvent{type, Key::None, at, 0, {}});
-    };
+    auto press = [&](InputEvent::Type type, Vec2 at) { engine.input().queue(InputEvent{type, Key::None, at, 0, {}}); };
     press(InputEvent::Type::PointerDown, Vec2(0.5f, 0.5f));
     press(InputEvent::Type::PointerMove, Vec2(30, 30));
     press(InputEvent::Type::PointerUp, Vec2(30, 30));  // released elsewhere: still the crate's
@@ -201,7 +201,8 @@ TEST_F(PhysicsSystemTest, PointerPressOnAColliderGoesToItsComponents) {
 }
 
 TEST_F(PhysicsSystemTest, SceneUnloadClearsTheWorld) {
-    engine.setBuildList({{"Farm", [](Engine& e) {
+    engine.setBuildList({{"Farm",
+                          [](Engine& e) {
                               e.createObject("a")->addComponent<BoxCollider>();
                               e.createObject("b")->addComponent<CharacterController>();
                               e.createObject("c")->addComponent<NavMeshAgent>();

@@ -64,7 +64,8 @@ TEST_F(TriggerEvents, TeleportInAndOutOfATrigger) {
 
 TEST_F(TriggerEvents, HiddenDisabledOrDestroyedCollidersLeaveWithoutExit) {
     enum class Leave { Hide, HideParent, DisableCollider, DestroyObject, DestroyCollider };
-    for (Leave how : {Leave::Hide, Leave::HideParent, Leave::DisableCollider, Leave::DestroyObject, Leave::DestroyCollider}) {
+    for (Leave how :
+         {Leave::Hide, Leave::HideParent, Leave::DisableCollider, Leave::DestroyObject, Leave::DestroyCollider}) {
         SCOPED_TRACE(int(how));
         SceneObject* holder = engine.createObject("holder");
         SceneObject* zone = box("zone", Vec3(0), Vec3(2), true);
@@ -72,18 +73,30 @@ TEST_F(TriggerEvents, HiddenDisabledOrDestroyedCollidersLeaveWithoutExit) {
         plant->setParent(holder, true);
         EXPECT_EQ(step(), (Lines{"zone:enter plant", "plant:enter zone"}));
         switch (how) {
-            case Leave::Hide: plant->setActive(false); break;
-            case Leave::HideParent: holder->setActive(false); break;
-            case Leave::DisableCollider: plant->getComponent<BoxCollider>()->setEnabled(false); break;
-            case Leave::DestroyObject: engine.destroy(plant); break;
-            case Leave::DestroyCollider: engine.destroy(plant->getComponent<BoxCollider>()); break;
+            case Leave::Hide:
+                plant->setActive(false);
+                break;
+            case Leave::HideParent:
+                holder->setActive(false);
+                break;
+            case Leave::DisableCollider:
+                plant->getComponent<BoxCollider>()->setEnabled(false);
+                break;
+            case Leave::DestroyObject:
+                engine.destroy(plant);
+                break;
+            case Leave::DestroyCollider:
+                engine.destroy(plant->getComponent<BoxCollider>());
+                break;
         }
         EXPECT_EQ(step(), Lines{}) << "no stay once leaving, no exit";
         EXPECT_EQ(step(), Lines{});
         if (how == Leave::Hide || how == Leave::DisableCollider) {
             // Shown again: it enters anew.
-            if (how == Leave::Hide) plant->setActive(true);
-            else plant->getComponent<BoxCollider>()->setEnabled(true);
+            if (how == Leave::Hide)
+                plant->setActive(true);
+            else
+                plant->getComponent<BoxCollider>()->setEnabled(true);
             EXPECT_EQ(step(), (Lines{"zone:enter plant", "plant:enter zone"}));
         }
         engine.destroy(holder);
@@ -101,8 +114,10 @@ TEST_F(TriggerEvents, CollidersHiddenOrDestroyedByAnEarlierCallbackGetNoFurtherE
     // destroys itself after the second.
     int touched = 0;
     harvester->getComponent<Recorder>()->then = [&](const std::string&, Collider& other) {
-        if (++touched == 1) other.object().setActive(false);
-        else engine.destroy(harvester);
+        if (++touched == 1)
+            other.object().setActive(false);
+        else
+            engine.destroy(harvester);
     };
     // A second listener on the harvester's object comes after the first.
     harvester->addComponent<Recorder>();

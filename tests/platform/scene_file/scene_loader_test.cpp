@@ -66,7 +66,8 @@ struct BrokenScene {
 
 TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation) {
     auto part = [](const std::string& fields, const std::string& more = "") {
-        return R"({"objects": [{"name": "A", "components": [{"type": "TestPart", "fields": )" + fields + "}]}" + more + "]}";
+        return R"({"objects": [{"name": "A", "components": [{"type": "TestPart", "fields": )" + fields + "}]}" + more +
+               "]}";
     };
     const std::string others =
         R"(, {"name": "B", "id": "b", "components": [{"type": "TestPart"}, {"type": "TestPart"}]},
@@ -75,21 +76,26 @@ TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation)
         {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "scenes/s.json: A: components[0]: unknown component type \"Nope\""},
         {"unknown field", part(R"({"cuont": 1})"),
-         "scenes/s.json: A: TestPart.cuont: unknown field (TestPart has: count, speed, text, target, partner, label, items, slots)"},
+         "scenes/s.json: A: TestPart.cuont: unknown field (TestPart has: count, speed, text, target, partner, label, "
+         "items, slots)"},
         {"wrong value type",
          R"({"objects": [{"name": "Canvas", "children": [{"name": "Money", "components": [{"type": "TestLabel", "fields": {"text": 12}}]}]}]})",
          "scenes/s.json: Canvas/Money: TestLabel.text: expected a text, found 12"},
         {"wrong type in a record of a list", part(R"({"slots": [{"level": 1}, {"level": "x"}]})"),
          "scenes/s.json: A: TestPart.slots[1].level: expected an integer, found \"x\""},
-        {"float out of range", part(R"({"speed": 1e300})"), "scenes/s.json: A: TestPart.speed: expected a finite number"},
-        {"unknown id", part(R"({"target": "#nope"})"), "scenes/s.json: A: TestPart.target: no object or component has the id \"nope\""},
+        {"float out of range", part(R"({"speed": 1e300})"),
+         "scenes/s.json: A: TestPart.speed: expected a finite number"},
+        {"unknown id", part(R"({"target": "#nope"})"),
+         "scenes/s.json: A: TestPart.target: no object or component has the id \"nope\""},
         {"unknown path", part(R"({"items": ["A", "A/Missing"]})"),
          "scenes/s.json: A: TestPart.items[1]: no object at \"A/Missing\" (A has no \"Missing\")"},
-        {"unknown root", part(R"({"target": "Nowhere/x"})"), "scenes/s.json: A: TestPart.target: no root object named \"Nowhere\""},
+        {"unknown root", part(R"({"target": "Nowhere/x"})"),
+         "scenes/s.json: A: TestPart.target: no root object named \"Nowhere\""},
         {"component of the wrong type", part(R"({"partner": "#lbl"})", others),
          "scenes/s.json: A: TestPart.partner: \"#lbl\" is a TestLabel, expected a reference to TestPart"},
         {"selected component of the wrong type", part(R"({"partner": {"ref": "L", "component": "TestLabel"}})", others),
-         "scenes/s.json: A: TestPart.partner: {\"component\":\"TestLabel\",\"ref\":\"L\"} is a TestLabel, expected a reference to TestPart"},
+         "scenes/s.json: A: TestPart.partner: {\"component\":\"TestLabel\",\"ref\":\"L\"} is a TestLabel, expected a "
+         "reference to TestPart"},
         {"object without the component", part(R"({"label": "#b"})", others),
          "scenes/s.json: A: TestPart.label: \"#b\" (B) has no component of type TestLabel"},
         {"ambiguous component", part(R"({"partner": "#b"})", others),
@@ -127,7 +133,8 @@ TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation)
          "scenes/s.json: unknown member \"objets\" (known: name, templateFiles, templates, objects)"},
         {"unknown object member", R"({"objects": [{"name": "A", "posiiton": [0, 0, 0]}]})",
          "scenes/s.json: A: unknown member \"posiiton\" (known: id, name, tag,"},
-        {"object without a name", R"({"objects": [{"tag": "Player"}]})", "scenes/s.json: ?: name: missing (every object has a name)"},
+        {"object without a name", R"({"objects": [{"tag": "Player"}]})",
+         "scenes/s.json: ?: name: missing (every object has a name)"},
         {"not a scene", "[]", "scenes/s.json: expected a scene {\"objects\": [...]}, found []"},
         {"not JSON", R"({"objects": [)", "scenes/s.json: not JSON: line 1, column 14: "},
         {"nested too deeply", part(std::string(100, '[') + std::string(100, ']')),
@@ -138,16 +145,20 @@ TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation)
          "scenes/s.json: templateFiles[0]: \"../secret.json\": a path may not climb out of the assets folder (\"..\")"},
         {"absolute template file", R"({"templateFiles": ["/etc/passwd"]})",
          "scenes/s.json: templateFiles[0]: \"/etc/passwd\": an absolute path is not an asset name"},
-        {"template file that is a folder", R"({"templateFiles": ["templates"]})",
+        {"template file that is a folder",
+         R"({"templateFiles": ["templates"]})",
          "scenes/s.json: templateFiles[0]: templates: cannot be read",
          {{"templates/x.json", "{}"}}},
-        {"template file not JSON", R"({"templateFiles": ["templates/bad.json"]})",
+        {"template file not JSON",
+         R"({"templateFiles": ["templates/bad.json"]})",
          "scenes/s.json: templateFiles[0]: templates/bad.json: not JSON: ",
          {{"templates/bad.json", "{\"templates\": [}"}}},
-        {"enormous template file", R"({"templateFiles": ["templates/big.json"]})",
+        {"enormous template file",
+         R"({"templateFiles": ["templates/big.json"]})",
          "scenes/s.json: templateFiles[0]: templates/big.json: larger than 4194304 bytes",
          {{"templates/big.json", std::string(AssetFiles::kMaxFileBytes + 1, ' ')}}},
-        {"unknown member of a template file", R"({"templateFiles": ["templates/t.json"]})",
+        {"unknown member of a template file",
+         R"({"templateFiles": ["templates/t.json"]})",
          "templates/t.json: unknown member \"objects\" (known: templates)",
          {{"templates/t.json", R"({"objects": []})"}}},
         {"set-up check", part(R"({"count": -1})"), "scenes/s.json: A: TestPart: count must be 0 or more, is -1"},
@@ -161,7 +172,8 @@ TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation)
          R"({"templates": [{"name": "T", "id": "t", "components": [{"type": "TestPart"}]}],
              "objects": [{"instance": "#t", "name": "H", "override": {"": {"TestPart": {"count": true}}}}]})",
          "scenes/s.json: H: TestPart.count: expected an integer, found true"},
-        {"instance with children", R"({"templates": [{"name": "T", "id": "t"}], "objects": [{"instance": "#t", "children": []}]})",
+        {"instance with children",
+         R"({"templates": [{"name": "T", "id": "t"}], "objects": [{"instance": "#t", "children": []}]})",
          "scenes/s.json: objects[0]: unknown member \"children\" (known: instance,"},
     };
     for (const BrokenScene& c : cases) {
@@ -323,7 +335,8 @@ TEST_F(SceneFileTest, BuildListLoadsScenesByName) {
     EXPECT_FALSE(engine.findObject("S"));
 
     EXPECT_FALSE(engine.loadSceneNow(engine.sceneIndex("Broken")));
-    EXPECT_TRUE(engine.log().contains("scene: " + root + "/scenes/bad.json: X: layer: expected an integer from 0 to 31, found 99"));
+    EXPECT_TRUE(engine.log().contains("scene: " + root +
+                                      "/scenes/bad.json: X: layer: expected an integer from 0 to 31, found 99"));
     engine.frame(0.02);
     EXPECT_EQ(engine.objectCount(), 0u);
 }
@@ -366,7 +379,8 @@ TEST(SceneFileCorpus, EveryBrokenFileGivesFaultsAndLeavesNothing) {
         Engine engine;
         engine.log().setEcho(nullptr);
         Lines faults;
-        EXPECT_FALSE(loadSceneText(engine, AssetFiles(corpus.string()), entry.path().filename().string(), text, faults));
+        EXPECT_FALSE(
+            loadSceneText(engine, AssetFiles(corpus.string()), entry.path().filename().string(), text, faults));
         EXPECT_FALSE(faults.empty());
         engine.frame(0.02);
         EXPECT_EQ(engine.objectCount(), 0u);
@@ -377,6 +391,4 @@ TEST(SceneFileCorpus, EveryBrokenFileGivesFaultsAndLeavesNothing) {
 
 }  // namespace
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace

@@ -4,9 +4,13 @@
 
 namespace fr::test {
 
-void TestSlot::describe(TypeBuilder<TestSlot>& t) { t.field("level", &TestSlot::level).field("model", &TestSlot::model); }
+void TestSlot::describe(TypeBuilder<TestSlot>& t) {
+    t.field("level", &TestSlot::level).field("model", &TestSlot::model);
+}
 
-void TestLabel::describe(TypeBuilder<TestLabel>& t) { t.field("text", &TestLabel::text); }
+void TestLabel::describe(TypeBuilder<TestLabel>& t) {
+    t.field("text", &TestLabel::text);
+}
 
 void TestPart::describe(TypeBuilder<TestPart>& t) {
     t.field("count", &TestPart::count)

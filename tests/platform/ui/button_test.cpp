@@ -57,7 +57,8 @@ TEST_F(ButtonTest, APressThenAReleaseInsideCallsTheListenersOnce) {
         tap(row.down, row.up);
         EXPECT_EQ(clicks, row.clicks) << row.what;
         int hooks = 0;
-        for (const TraceEvent& e : engine.trace().events()) hooks += e.kind == "hook" && e.object == "HUD/Buy" && e.field == "onClick";
+        for (const TraceEvent& e : engine.trace().events())
+            hooks += e.kind == "hook" && e.object == "HUD/Buy" && e.field == "onClick";
         EXPECT_EQ(hooks, row.clicks) << row.what;
     }
     buy->interactable = false;
@@ -78,7 +79,8 @@ TEST_F(ButtonTest, HitsGoToTheTopmostElementAndBubbleToItsButton) {
     popupCanvas->sortOrder = -1;
     EXPECT_EQ(raycastUi(engine, centre, engine.screenSize()), &under->object()) << "sort order first";
     popupCanvas->sortOrder = 0;
-    EXPECT_EQ(raycastUi(engine, centre, engine.screenSize()), &top->object()) << "equal orders: the later canvas is on top";
+    EXPECT_EQ(raycastUi(engine, centre, engine.screenSize()), &top->object())
+        << "equal orders: the later canvas is on top";
     popupCanvas->setEnabled(false);
     EXPECT_EQ(raycastUi(engine, centre, engine.screenSize()), &under->object()) << "a disabled canvas takes no hits";
     // An image blocks what lies under it, even without a handler.

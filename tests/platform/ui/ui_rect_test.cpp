@@ -11,7 +11,8 @@ struct UiRectTest : ::testing::Test {
     Engine engine;
     SceneObject* hud = engine.createObject("HUD");
     UiRectTest() { hud->addComponent<Canvas>(); }
-    UIRect* element(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+    UIRect* element(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
+                    Vec2 size) {
         auto* r = engine.createObject(name, parent)->addComponent<UIRect>();
         r->anchorMin = anchorMin;
         r->anchorMax = anchorMax;
@@ -49,7 +50,8 @@ TEST_F(UiRectTest, AnchorsHoldTheirEdgesOnTallerAndSmallerScreens) {
         expectBox(shop->canvasRect(row.screen), {40, 40}, {1040, 240}, name + " shop");
         expectBox(panel->canvasRect(row.screen), {20, 20}, {1060, top - 20}, name + " panel");
         expectBox(price->canvasRect(row.screen), {540, 40}, {1040, 240}, name + " price");
-        expectBox(money->screenRect(row.screen), Vec2(20, top - 120) * s, Vec2(320, top - 20) * s, name + " money on screen");
+        expectBox(money->screenRect(row.screen), Vec2(20, top - 120) * s, Vec2(320, top - 20) * s,
+                  name + " money on screen");
     }
 }
 

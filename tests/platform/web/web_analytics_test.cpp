@@ -8,9 +8,8 @@
 namespace {
 
 // The page's analytics queue as JSON text.
-EM_JS(void, queueJson, (char* out, int capacity), {
-    stringToUTF8(JSON.stringify(globalThis.fieldraceAnalytics || null), out, capacity);
-});
+EM_JS(void, queueJson, (char* out, int capacity),
+      { stringToUTF8(JSON.stringify(globalThis.fieldraceAnalytics || null), out, capacity); });
 
 std::string queue() {
     char text[1024];
@@ -28,6 +27,7 @@ TEST(WebAnalytics, EventsGoToTheQueueInOrder) {
     analytics.progressionEvent(fr::ProgressionStatus::Start, "Starting Level0");
     now = 3;
     analytics.progressionEvent(fr::ProgressionStatus::Fail, "say \"hi\" \xE2\x82\xAC \xFF");
-    EXPECT_EQ(queue(), "[{\"time\":1.25,\"status\":\"start\",\"text\":\"Starting Level0\"},"
-                       "{\"time\":3,\"status\":\"fail\",\"text\":\"say \\\"hi\\\" \xE2\x82\xAC \xEF\xBF\xBD\"}]");
+    EXPECT_EQ(queue(),
+              "[{\"time\":1.25,\"status\":\"start\",\"text\":\"Starting Level0\"},"
+              "{\"time\":3,\"status\":\"fail\",\"text\":\"say \\\"hi\\\" \xE2\x82\xAC \xEF\xBF\xBD\"}]");
 }

@@ -23,10 +23,9 @@ TEST(WebCulture, BrowserLanguagesMapOntoTheBuiltIns) {
         const char* culture;
         bool logs;
     } cases[] = {
-        {"pt-BR", "pt-BR", false}, {"de-de", "de-DE", false}, {"en-GB", "en-GB", false},
-        {"de-AT", "de-DE", false}, {"fr-CA", "fr-FR", false}, {"es-419", "es-ES", false},
-        {"ja", "ja-JP", false},    {"en", "en-US", false},    {"en-AU", "en-US", false},
-        {"", "en-US", false},      {"xx-YY", "en-US", true},  {"e", "en-US", true},
+        {"pt-BR", "pt-BR", false}, {"de-de", "de-DE", false},  {"en-GB", "en-GB", false}, {"de-AT", "de-DE", false},
+        {"fr-CA", "fr-FR", false}, {"es-419", "es-ES", false}, {"ja", "ja-JP", false},    {"en", "en-US", false},
+        {"en-AU", "en-US", false}, {"", "en-US", false},       {"xx-YY", "en-US", true},  {"e", "en-US", true},
     };
     fr::Log log;
     log.setEcho(nullptr);

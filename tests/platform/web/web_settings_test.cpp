@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/log.hpp"
-#include "platform/web/web_storage.hpp"
 #include "platform/web/fake_storage.hpp"
+#include "platform/web/web_storage.hpp"
 
 namespace {
 
@@ -49,8 +49,12 @@ TEST_F(WebSettings, WritesTheDocumentAndReadsItBack) {
 }
 
 TEST_F(WebSettings, DamagedDocumentIsSetAsideAndTheLastGoodCopyUsed) {
-    const char* damaged[] = {"", "{\"ints\": {\"Golden\": 5", "not json", "{\"ints\": {\"Golden\": \"five\"}}",
-                             "{\"ints\": {\"a\": 1}, \"floats\": {\"a\": 2}}", "{\"extra\": {}}"};
+    const char* damaged[] = {"",
+                             "{\"ints\": {\"Golden\": 5",
+                             "not json",
+                             "{\"ints\": {\"Golden\": \"five\"}}",
+                             "{\"ints\": {\"a\": 1}, \"floats\": {\"a\": 2}}",
+                             "{\"extra\": {}}"};
     int n = 0;
     for (const char* document : damaged) {
         ++n;
@@ -95,8 +99,9 @@ TEST_F(WebSettings, FullOrMissingStorageLogsAndKeepsTheStoredCopy) {
     store->setInt("Golden", 6);
     log_.clear();
     EXPECT_FALSE(store->persistAndWait());
-    EXPECT_TRUE(log_.contains("settings: could not save localStorage \"fr.settings\": The quota has been exceeded.; "
-                              "the stored copy is unchanged"));
+    EXPECT_TRUE(
+        log_.contains("settings: could not save localStorage \"fr.settings\": The quota has been exceeded.; "
+                      "the stored copy is unchanged"));
     EXPECT_EQ(storageRead("fr.settings"), std::string(kGood));
     EXPECT_EQ(store->getInt("Golden"), 6);  // the run goes on with what it has
 
