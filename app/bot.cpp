@@ -4,7 +4,7 @@
 
 #include "core/shop.hpp"
 #include "core/touch_manager.hpp"
-#include "platform/text.hpp"
+#include "platform/services/text.hpp"
 #include "platform/ui/button.hpp"
 #include "race/harvester_game_manager.hpp"
 

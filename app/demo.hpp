@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr::app {
 

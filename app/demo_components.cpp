@@ -1,8 +1,8 @@
 #include "demo_components.hpp"
 
 #include "demo_components_impl.hpp"
-#include "platform/reflect_impl.hpp"
-#include "platform/text.hpp"
+#include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/text.hpp"
 
 namespace fr::app {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Components of the runtime demo (assets/scenes/demo*.json and the code-built demo).
 
-#include "platform/reflect.hpp"
+#include "platform/runtime/reflect.hpp"
 
 namespace fr::app {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/effects/effect_hook.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/ui/label.hpp"
 
 namespace fr::app {

@@ -4,7 +4,7 @@
 // screen (a scene's field-wide tap area), also presses the virtual button "Tap", released
 // with the pointer. Every event goes on to the engine's input queue as it came.
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr::app {
 

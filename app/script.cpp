@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/reflect.hpp"
+#include "platform/runtime/reflect.hpp"
 
 namespace fr::app {
 namespace {

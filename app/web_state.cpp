@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/touch_manager.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/ui/ui_rect.hpp"
 #include "platform/web/web_canvas.hpp"
 #include "platform/web/web_runner.hpp"

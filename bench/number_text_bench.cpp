@@ -1,5 +1,5 @@
-#include "platform/culture.hpp"
-#include "platform/number_text.hpp"
+#include "platform/services/culture.hpp"
+#include "platform/services/number_text.hpp"
 
 #include <benchmark/benchmark.h>
 

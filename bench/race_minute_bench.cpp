@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "runner.hpp"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/desktop/file_settings.hpp"
-#include "platform/log.hpp"
-#include "platform/settings.hpp"
+#include "platform/services/log.hpp"
+#include "platform/services/settings.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/text.hpp"
+#include "platform/services/text.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "core/scene_link.hpp"
 #include "core/shop.hpp"
 #include "core/touch_manager.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

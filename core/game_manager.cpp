@@ -8,7 +8,7 @@
 #include "core/harvester_saving.hpp"
 #include "core/level_routing.hpp"
 #include "core/stored_keys.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 namespace {

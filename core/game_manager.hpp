@@ -5,7 +5,7 @@
 // the build-list indices 0 … N − 2 (core/level_routing.hpp).
 
 #include "platform/effects/effect_hook.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/ui/label.hpp"
 
 namespace fr {

@@ -9,7 +9,7 @@
 
 #include <type_traits>
 
-#include "platform/component.hpp"
+#include "platform/runtime/component.hpp"
 
 namespace fr {
 

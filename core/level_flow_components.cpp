@@ -2,7 +2,7 @@
 
 #include "core/game_manager.hpp"
 #include "core/win_summary.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -1,7 +1,7 @@
 #include "core/level_routing.hpp"
 
 #include "core/stored_keys.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/culture.hpp"
-#include "platform/number_text.hpp"
+#include "platform/services/culture.hpp"
+#include "platform/services/number_text.hpp"
 
 namespace fr {
 

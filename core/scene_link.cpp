@@ -1,6 +1,6 @@
 #include "core/scene_link.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -5,8 +5,8 @@
 
 #include "core/stored_keys.hpp"
 #include "core/touch_manager.hpp"
-#include "platform/reflect_impl.hpp"
-#include "platform/text.hpp"
+#include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/text.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/settings.hpp"
+#include "platform/services/settings.hpp"
 
 namespace fr::keys {
 

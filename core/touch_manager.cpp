@@ -2,9 +2,9 @@
 
 #include "core/shop.hpp"
 #include "core/stored_keys.hpp"
-#include "platform/culture.hpp"
-#include "platform/number_text.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/culture.hpp"
+#include "platform/services/number_text.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 

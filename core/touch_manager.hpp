@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/effects/effect_hook.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/ui/label.hpp"
 
 namespace fr {

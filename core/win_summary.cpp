@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/stored_keys.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "race/harvester_game_manager.hpp"
 
 namespace fr {

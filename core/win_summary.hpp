@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/ui/label.hpp"
 
 namespace fr {

@@ -2,7 +2,7 @@
 
 #include "fields/harvest_new.hpp"
 #include "fields/object_pooler.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

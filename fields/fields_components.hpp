@@ -1,7 +1,7 @@
 #pragma once
 // The crop field components, for scene files and the runner.
 
-#include "platform/reflect.hpp"
+#include "platform/runtime/reflect.hpp"
 
 namespace fr {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fields/object_pooler.hpp"
-#include "platform/reflect_impl.hpp"
-#include "platform/text.hpp"
+#include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/text.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 

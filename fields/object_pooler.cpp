@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -1,7 +1,7 @@
 #include "race/finish_line.hpp"
 
 #include "platform/physics/components/collider.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -2,7 +2,7 @@
 // The finish line's trigger: a crop plant (tagged "Maize") that enters it is hidden, which
 // hands it back to the pool.
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

@@ -1,6 +1,6 @@
 // The Golden gain effect of an overtaking, with its label.
 
-#include "platform/text.hpp"
+#include "platform/services/text.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 

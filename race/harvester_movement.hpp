@@ -12,9 +12,9 @@
 #include "platform/animation/animator.hpp"
 #include "platform/effects/effect_hook.hpp"
 #include "platform/effects/feedback_player.hpp"
-#include "platform/engine.hpp"
 #include "platform/graphics/particle_system.hpp"
 #include "platform/graphics/trail_renderer.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/slider.hpp"
 

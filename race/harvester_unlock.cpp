@@ -5,7 +5,7 @@
 
 #include "core/shop.hpp"
 #include "core/stored_keys.hpp"
-#include "platform/analytics.hpp"
+#include "platform/services/analytics.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "core/touch_manager.hpp"
 #include "platform/physics/components/collider.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 

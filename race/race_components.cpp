@@ -1,6 +1,6 @@
 #include "race/race_components.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "race/finish_line.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"

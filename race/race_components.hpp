@@ -1,7 +1,7 @@
 #pragma once
 // Registers the component types of race/ (scene files name them).
 
-#include "platform/reflect.hpp"
+#include "platform/runtime/reflect.hpp"
 
 namespace fr {
 

@@ -1,8 +1,8 @@
 #include "rivals/ai_manager.hpp"
 
 #include "core/stored_keys.hpp"
-#include "platform/reflect_impl.hpp"
-#include "platform/text.hpp"
+#include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/text.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 #include "rivals/ai_movement.hpp"

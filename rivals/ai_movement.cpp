@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/reflect_impl.hpp"
-#include "platform/text.hpp"
+#include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/text.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "rivals/ai_manager.hpp"
 #include "rivals/loader_ia.hpp"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/effects/feedback_player.hpp"
-#include "platform/engine.hpp"
 #include "platform/physics/components/box_collider.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/ui/label.hpp"
 #include "race/harvester_movement.hpp"
 

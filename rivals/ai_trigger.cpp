@@ -1,7 +1,7 @@
 #include "rivals/ai_trigger.hpp"
 
 #include "platform/physics/collision.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "rivals/ai_movement.hpp"
 
 namespace fr {

@@ -2,7 +2,7 @@
 // A rival's sensor: bumping into a slower rival slows its own rival to that speed until the
 // rival's next fixed step sets the speed from the coordinator again.
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

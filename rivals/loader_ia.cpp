@@ -1,8 +1,8 @@
 #include "rivals/loader_ia.hpp"
 
 #include "platform/physics/components/collider.hpp"
-#include "platform/reflect_impl.hpp"
-#include "platform/text.hpp"
+#include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/text.hpp"
 #include "rivals/ai_movement.hpp"
 
 namespace fr {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/effects/feedback_player.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

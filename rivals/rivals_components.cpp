@@ -1,6 +1,6 @@
 #include "rivals/rivals_components.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "rivals/ai_manager.hpp"
 #include "rivals/ai_movement.hpp"
 #include "rivals/ai_trigger.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the component types of rivals/ (scene files name them).
 
-#include "platform/reflect.hpp"
+#include "platform/runtime/reflect.hpp"
 
 namespace fr {
 

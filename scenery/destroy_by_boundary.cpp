@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/physics/components/collider.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "scenery/paralax.hpp"
 
 namespace fr {

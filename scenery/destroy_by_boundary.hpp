@@ -4,7 +4,7 @@
 // ("Paralax") jumps forward; a props tile ("ParalaxProps") jumps forward and re-scatters its
 // props. A tile without a Paralax component is skipped; the set-up check names such tiles.
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

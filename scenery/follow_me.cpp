@@ -1,6 +1,6 @@
 #include "scenery/follow_me.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

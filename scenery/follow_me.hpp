@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object at a world-space offset from a target (position only), every fixed step.
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

@@ -1,7 +1,7 @@
 #include "scenery/paralax.hpp"
 
 #include "platform/physics/physics_system.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

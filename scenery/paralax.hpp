@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine.hpp"
 #include "platform/physics/components/sphere_collider.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

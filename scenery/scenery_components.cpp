@@ -1,6 +1,6 @@
 #include "scenery/scenery_components.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "scenery/destroy_by_boundary.hpp"
 #include "scenery/follow_me.hpp"
 #include "scenery/paralax.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/effects/effect_hook.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

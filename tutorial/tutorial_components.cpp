@@ -1,6 +1,6 @@
 #include "tutorial/tutorial_components.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "tutorial/tut.hpp"
 
 namespace fr {

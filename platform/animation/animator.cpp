@@ -1,7 +1,7 @@
 #include "platform/animation/animator.hpp"
 
-#include "platform/reflect_impl.hpp"
-#include "platform/text.hpp"
+#include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/text.hpp"
 
 namespace fr {
 

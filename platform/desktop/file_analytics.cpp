@@ -1,6 +1,6 @@
 #include "platform/desktop/file_analytics.hpp"
 
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 
 #include <nlohmann/json.hpp>
 

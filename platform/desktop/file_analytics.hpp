@@ -4,7 +4,7 @@
 // time in seconds since the Unix epoch. The file is opened, appended and closed per event
 // (a few events per level), so a crash loses nothing already reported.
 
-#include "platform/analytics.hpp"
+#include "platform/services/analytics.hpp"
 
 #include <functional>
 #include <string>

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/log.hpp"
-#include "platform/text.hpp"
+#include "platform/services/log.hpp"
+#include "platform/services/text.hpp"
 
 namespace fr {
 namespace {

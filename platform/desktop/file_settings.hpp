@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/settings.hpp"
+#include "platform/services/settings.hpp"
 
 namespace fr {
 

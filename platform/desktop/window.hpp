@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 struct GLFWwindow;
 

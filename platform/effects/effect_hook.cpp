@@ -4,14 +4,14 @@
 
 #include "platform/animation/animator.hpp"
 #include "platform/effects/feedback_player.hpp"
-#include "platform/engine.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/graphics/particle_system.hpp"
 #include "platform/graphics/trail_renderer.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/runtime/value_json.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/fill_image.hpp"
 #include "platform/ui/label.hpp"
-#include "platform/value_json.hpp"
 
 namespace fr {
 

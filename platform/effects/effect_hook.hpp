@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.hpp"
-#include "platform/math.hpp"
-#include "platform/value_traits.hpp"
+#include "platform/runtime/handle.hpp"
+#include "platform/runtime/math.hpp"
+#include "platform/runtime/value_traits.hpp"
 
 namespace fr {
 

@@ -1,6 +1,6 @@
 #include "platform/effects/feedback_player.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "platform/ui/label.hpp"
 
 namespace fr {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/effects/effect_hook.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/math.hpp"
+#include "platform/runtime/math.hpp"
 
 namespace fr {
 

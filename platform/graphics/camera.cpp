@@ -1,7 +1,7 @@
 #include "platform/graphics/camera.hpp"
 
 #include "platform/graphics/mesh_renderer.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -3,7 +3,7 @@
 // The aspect is the screen's width over its height (Engine::screenSize). Screen points are
 // pixels with the origin at the bottom left.
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

@@ -1,7 +1,7 @@
 #include "platform/graphics/material.hpp"
 
-#include "platform/reflect_impl.hpp"
-#include "platform/value_map.hpp"
+#include "platform/runtime/reflect_impl.hpp"
+#include "platform/runtime/value_map.hpp"
 
 namespace fr {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/math.hpp"
-#include "platform/reflect.hpp"
+#include "platform/runtime/math.hpp"
+#include "platform/runtime/reflect.hpp"
 
 namespace fr {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine.hpp"
 #include "platform/graphics/bounds.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

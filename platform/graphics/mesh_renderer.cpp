@@ -2,7 +2,7 @@
 
 #include "platform/graphics/camera.hpp"
 #include "platform/graphics/mesh_filter.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/engine.hpp"
 #include "platform/graphics/bounds.hpp"
 #include "platform/graphics/material.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

@@ -1,6 +1,6 @@
 #include "platform/graphics/particle_system.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

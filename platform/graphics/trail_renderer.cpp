@@ -1,6 +1,6 @@
 #include "platform/graphics/trail_renderer.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a collision enter tells each of the two objects about the other.
 
-#include "platform/math.hpp"
+#include "platform/runtime/math.hpp"
 
 namespace fr {
 

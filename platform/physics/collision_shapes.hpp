@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/math.hpp"
+#include "platform/runtime/math.hpp"
 
 namespace fr::physics {
 

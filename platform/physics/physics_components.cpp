@@ -6,7 +6,7 @@
 #include "platform/physics/components/nav_mesh_agent.hpp"
 #include "platform/physics/components/rigidbody.hpp"
 #include "platform/physics/components/sphere_collider.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

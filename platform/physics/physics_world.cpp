@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 
 namespace fr::physics {
 

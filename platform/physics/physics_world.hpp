@@ -23,11 +23,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/math.hpp"
 #include "platform/physics/collision_shapes.hpp"
 #include "platform/physics/hash_grid.hpp"
 #include "platform/physics/query_grid.hpp"
 #include "platform/physics/u64_map.hpp"
+#include "platform/runtime/math.hpp"
 
 namespace fr {
 class Log;

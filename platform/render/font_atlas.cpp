@@ -7,7 +7,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 
 namespace fr {
 namespace {

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.hpp"
 #include "platform/render/font_atlas.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/scene_scan.hpp"
 #include "platform/render/ui_pass.hpp"
 #include "platform/render/world_pass.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

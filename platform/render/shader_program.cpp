@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 
 namespace fr {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/effects/feedback_player.hpp"
 #include "platform/graphics/camera.hpp"
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/fill_image.hpp"

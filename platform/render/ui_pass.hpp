@@ -18,11 +18,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine.hpp"
 #include "platform/render/font_atlas.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/scene_scan.hpp"
 #include "platform/render/shader_program.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace fr {

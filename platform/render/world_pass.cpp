@@ -10,7 +10,7 @@
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/graphics/particle_system.hpp"
 #include "platform/graphics/trail_renderer.hpp"
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 
 namespace fr {
 namespace {

@@ -17,11 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/mesh_data.hpp"
 #include "platform/render/scene_scan.hpp"
 #include "platform/render/shader_program.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/value_traits.hpp"
+#include "platform/runtime/value_traits.hpp"
 
 namespace fr {
 

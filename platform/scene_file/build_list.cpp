@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/value_json.hpp"
 #include "platform/scene_file/scene_loader.hpp"
-#include "platform/value_json.hpp"
 
 namespace fr {
 namespace {

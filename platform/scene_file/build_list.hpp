@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/scene_file/asset_files.hpp"
 
 namespace fr {

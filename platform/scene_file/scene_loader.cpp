@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/engine.hpp"
-#include "platform/value_json.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/runtime/value_json.hpp"
 
 namespace fr {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/ui/button.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace fr {

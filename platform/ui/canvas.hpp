@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

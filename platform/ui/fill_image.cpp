@@ -1,6 +1,6 @@
 #include "platform/ui/fill_image.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace fr {

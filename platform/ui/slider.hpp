@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

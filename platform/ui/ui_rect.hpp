@@ -9,7 +9,7 @@
 // its parent's box through; the root canvas's box is the whole canvas. Layout ignores the
 // transform: the renderer applies the object's local scale about the pivot when drawing.
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/analytics.hpp"
+#include "platform/services/analytics.hpp"
 
 namespace fr {
 

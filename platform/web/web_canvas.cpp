@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/log.hpp"
-#include "platform/text.hpp"
+#include "platform/services/log.hpp"
+#include "platform/services/text.hpp"
 
 namespace fr {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 
 namespace {
 

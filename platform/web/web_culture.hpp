@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/culture.hpp"
+#include "platform/services/culture.hpp"
 
 namespace fr {
 

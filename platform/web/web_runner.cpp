@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/log.hpp"
-#include "platform/text.hpp"
+#include "platform/services/log.hpp"
+#include "platform/services/text.hpp"
 #include "platform/web/web_storage.hpp"
 
 namespace fr {

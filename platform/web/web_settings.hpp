@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/settings.hpp"
+#include "platform/services/settings.hpp"
 
 namespace fr {
 

@@ -14,7 +14,7 @@
 #include "core/touch_manager.hpp"
 #include "fields/harvest_new.hpp"
 #include "fields/object_pooler.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"

@@ -1,6 +1,6 @@
 #include "level_flow_scenes.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 #include "platform/ui/label.hpp"
 
 namespace fr::test {

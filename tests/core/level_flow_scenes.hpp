@@ -11,7 +11,7 @@
 #include "core/game_manager.hpp"
 #include "core/harvester_saving.hpp"
 #include "core/level_routing.hpp"
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr::test {
 

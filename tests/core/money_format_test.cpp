@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/culture.hpp"
+#include "platform/services/culture.hpp"
 
 using namespace fr;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/culture.hpp"
+#include "platform/services/culture.hpp"
 #include "race/race_fixture.hpp"
 
 namespace fr::test {

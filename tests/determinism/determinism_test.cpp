@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/engine.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 using namespace fr;
 

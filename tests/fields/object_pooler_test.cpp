@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 using namespace fr;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/scene_file/scene_loader.hpp"
 #include "scene_file/scene_probe.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "core/shop_fixture.hpp"
 #include "core/stored_keys.hpp"
-#include "platform/analytics.hpp"
+#include "platform/services/analytics.hpp"
 #include "platform/ui/fill_image.hpp"
 
 namespace fr::test {

@@ -8,8 +8,8 @@
 #include "core/money_format.hpp"
 #include "core/stored_keys.hpp"
 #include "fields/harvest_new.hpp"
-#include "platform/culture.hpp"
 #include "platform/physics/components/box_collider.hpp"
+#include "platform/services/culture.hpp"
 #include "race/race_fixture.hpp"
 
 namespace fr::test {

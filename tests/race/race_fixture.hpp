@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/touch_manager.hpp"
-#include "platform/engine.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
+#include "platform/runtime/engine.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 #include "race/loader.hpp"

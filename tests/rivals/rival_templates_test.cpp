@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/components.hpp"
 #include "platform/physics/physics_components.hpp"
+#include "platform/runtime/components.hpp"
 #include "platform/scene_file/scene_loader.hpp"
 #include "race/race_components.hpp"
 #include "rivals/rival_fixture.hpp"

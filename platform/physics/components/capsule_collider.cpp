@@ -1,6 +1,6 @@
 #include "platform/physics/components/capsule_collider.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

@@ -5,8 +5,8 @@
 // Hidden or disabled, the collider leaves its overlaps silently (no exit); destroyed, it
 // leaves the world with its component.
 
-#include "platform/engine.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

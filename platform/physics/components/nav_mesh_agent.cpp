@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/physics/physics_system.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

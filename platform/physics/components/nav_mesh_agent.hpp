@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "platform/engine.hpp"
 #include "platform/physics/nav_agent.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

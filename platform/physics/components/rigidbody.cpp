@@ -2,7 +2,7 @@
 
 #include "platform/physics/components/collider.hpp"
 #include "platform/physics/physics_system.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr {
 

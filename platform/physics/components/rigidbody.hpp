@@ -3,8 +3,8 @@
 // body is moved by the physics step (gravity when on, then its velocity) and its object
 // follows; a kinematic one moves only when code moves its object.
 
-#include "platform/engine.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr {
 

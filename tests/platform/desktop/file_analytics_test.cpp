@@ -1,5 +1,5 @@
 #include "platform/desktop/file_analytics.hpp"
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

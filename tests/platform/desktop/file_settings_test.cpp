@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/desktop/file_settings.hpp"
-#include "platform/log.hpp"
-#include "platform/settings.hpp"
+#include "platform/services/log.hpp"
+#include "platform/services/settings.hpp"
 
 namespace fr {
 namespace {

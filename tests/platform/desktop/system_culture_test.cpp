@@ -1,5 +1,5 @@
-#include "platform/culture.hpp"
-#include "platform/log.hpp"
+#include "platform/services/culture.hpp"
+#include "platform/services/log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/value_json.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/runtime/value_json.hpp"
 
 namespace fr::test {
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/input.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/components/box_collider.hpp"
 #include "platform/physics/components/capsule_collider.hpp"
@@ -16,6 +14,8 @@
 #include "platform/physics/components/rigidbody.hpp"
 #include "platform/physics/components/sphere_collider.hpp"
 #include "platform/physics/physics_system.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/runtime/input.hpp"
 
 namespace fr::test {
 

@@ -2,7 +2,7 @@
 
 #include "physics_fixture.hpp"
 #include "platform/physics/physics_components.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 using namespace fr;
 using namespace fr::test;

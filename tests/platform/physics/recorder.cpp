@@ -1,5 +1,5 @@
 #include "physics_fixture.hpp"
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr::test {
 FR_DEFINE_COMPONENT(Recorder)

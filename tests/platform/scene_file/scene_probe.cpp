@@ -1,6 +1,6 @@
 #include "scene_probe.hpp"
 
-#include "platform/reflect_impl.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 namespace fr::test {
 

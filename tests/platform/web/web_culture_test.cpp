@@ -3,7 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
-#include "platform/probe.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/runtime/probe.hpp"
 #include "platform/web/fake_storage.hpp"
 #include "platform/web/web_settings.hpp"
 #include "platform/web/web_storage.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/log.hpp"
+#include "platform/services/log.hpp"
 #include "platform/web/fake_storage.hpp"
 #include "platform/web/web_storage.hpp"
 

@@ -1,0 +1,110 @@
+#pragma once
+// Input: platform events queued by the backends become, at step 1 of each frame, this
+// frame's key and pointer state and the pointer events delivered to screen elements and
+// colliders (see Engine).
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/math.hpp"
+
+namespace fr {
+
+enum class Key : std::uint16_t {
+    None = 0,
+    A = 'A',
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0 = '0',
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space = ' ',
+    Escape = 256,
+    Enter,
+    Tab,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+};
+
+// Key by name ("A", "Space", "Escape", "1"); Key::None when unknown.
+Key keyFromName(std::string_view name);
+
+struct InputEvent {
+    enum class Type : std::uint8_t { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, VirtualDown, VirtualUp };
+    Type type;
+    Key key = Key::None;
+    Vec2 position{0};  // screen pixels, origin bottom left
+    int button = 0;    // 0 primary (mouse left / touch)
+    std::string name;  // virtual button name ("Tap")
+};
+
+struct PointerEvent {
+    Vec2 position{0};
+    Vec2 pressPosition{0};
+    int button = 0;
+};
+
+class Input {
+public:
+    // Backends and scripts queue events; they take effect at the next frame's step 1.
+    void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+
+    bool getKeyDown(Key key) const { return keysDown_.count(key) != 0; }  // went down this frame
+    bool getKey(Key key) const { return keysHeld_.count(key) != 0; }
+    bool getKeyUp(Key key) const { return keysUp_.count(key) != 0; }
+    bool getMouseButtonDown(int button) const { return button == 0 && pointerDown_; }
+    bool getMouseButton(int button) const { return button == 0 && pointerHeld_; }
+    bool getMouseButtonUp(int button) const { return button == 0 && pointerUp_; }
+    Vec2 mousePosition() const { return pointer_; }
+    // Virtual (on-screen) buttons by name, e.g. "Tap".
+    bool getButtonDown(std::string_view name) const;
+    bool getButton(std::string_view name) const;
+
+    // Step 1: applies the queued events; returns them for pointer dispatch.
+    std::vector<InputEvent> beginFrame();
+
+private:
+    std::vector<InputEvent> queued_;
+    std::set<Key> keysDown_, keysHeld_, keysUp_;
+    std::set<std::string, std::less<>> virtualDown_, virtualHeld_;
+    bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    Vec2 pointer_{0};
+};
+
+}  // namespace fr
