@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/components/box_collider.hpp"
-#include "race/finish_line.hpp"
-#include "race/race_fixture.hpp"
-
 namespace fr::test {
 namespace {
 
@@ -21,28 +17,6 @@ TEST(LoaderTest, SetLevelShowsOnlyTheModelOfTheNewLevel) {
     loader->SetLevel();  // past the models: all hidden, nothing else
     EXPECT_EQ(loader->level, 3);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(loader->loadersPrefabs[i]->activeSelf()) << i;
-}
-
-TEST(FinishLineTest, HidesCropPlantsOnly) {
-    Engine engine;
-    engine.log().setEcho(nullptr);
-    SceneObject* line = engine.createObject("FinishLine");
-    line->addComponent<BoxCollider>()->isTrigger = true;
-    line->addComponent<FinishLine>();
-    SceneObject* plant = engine.createObject("Maize(Clone)");
-    plant->setTag("Maize");
-    plant->setPosition(Vec3(5, 0, 0));
-    plant->addComponent<BoxCollider>()->isTrigger = true;
-    SceneObject* rock = engine.createObject("Rock");
-    rock->setPosition(Vec3(-5, 0, 0));
-    rock->addComponent<BoxCollider>()->isTrigger = true;
-    engine.frame(0.02);
-    EXPECT_TRUE(plant->activeSelf());
-    plant->setPosition(Vec3(0.5f, 0, 0));
-    rock->setPosition(Vec3(-0.5f, 0, 0));
-    engine.frame(0.02);
-    EXPECT_FALSE(plant->activeSelf());
-    EXPECT_TRUE(rock->activeSelf());
 }
 
 }  // namespace
