@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/services/culture.hpp"
+#include "platform/runtime/engine.hpp"
 #include "platform/services/number_text.hpp"
 
 namespace fr {

@@ -57,7 +57,8 @@ Vec3 Paralax::randompos(float size) {
     Random& random = engine().random();
     const Vec3 origin = object().position();
     const Vec3 probe = origin + random.insideUnitSphere() * (fieldsizeX - size);
-    if (!engine().physics().overlapSphere(probe, size, static_cast<std::uint32_t>(propsLayer)).empty()) return Vec3(0);
+    if (!PhysicsSystem::of(engine()).overlapSphere(probe, size, static_cast<std::uint32_t>(propsLayer)).empty())
+        return Vec3(0);
     const float x = random.range(-fieldsizeX / 2, fieldsizeX / 2);
     const float z = random.range(-fieldsizeZ / 2, fieldsizeZ / 2);
     return origin + Vec3(x, 0, z);

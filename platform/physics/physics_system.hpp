@@ -2,7 +2,8 @@
 // The engine's physics: owns the physics world, keeps it in step with the collider
 // components, runs it once per fixed step, writes the bodies' poses back to their objects and
 // delivers trigger and collision events to the components (docs/PHYSICS.md, "Components").
-// Game code reaches it as engine.physics() for ray casts and overlap queries.
+// Game code reaches it as PhysicsSystem::of(engine) for ray casts and overlap queries; the
+// engine owns it (Engine::ownedModule) from its first use on.
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@ class PhysicsSystem final : public EngineModule {
 public:
     explicit PhysicsSystem(Engine& engine);
     ~PhysicsSystem() override;
+    // The engine's physics system, made on first use.
+    static PhysicsSystem& of(Engine& engine) { return engine.ownedModule<PhysicsSystem>(); }
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 

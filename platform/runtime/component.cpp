@@ -6,12 +6,6 @@
 namespace fr {
 
 namespace detail {
-SceneObject* lookupObject(RawHandle h) {
-    return static_cast<SceneObject*>(HandleTable::global().lookup(h, HandleTable::Kind::Object));
-}
-Component* lookupComponent(RawHandle h) {
-    return static_cast<Component*>(HandleTable::global().lookup(h, HandleTable::Kind::Component));
-}
 RawHandle handleOf(const SceneObject* object) {
     return object->handle();
 }
@@ -21,7 +15,7 @@ RawHandle handleOf(const Component* component) {
 }  // namespace detail
 
 Component::~Component() {
-    if (handle_) HandleTable::global().remove(handle_);
+    if (handle_) HandleTable::remove(handle_);
 }
 
 Engine& Component::engine() const {

@@ -4,8 +4,6 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/physics/physics_system.hpp"
-
 namespace fr {
 namespace {
 
@@ -45,14 +43,35 @@ Engine::Engine(EngineConfig config)
       social_(std::make_unique<CountingSocialSdk>()),
       culture_(defaultCulture()),
       random_(config.seed),
-      physics_(std::make_unique<PhysicsSystem>(*this)) {
-    addModule(physics_.get());
+      engineSerial_(nextEngineSerial_++) {
+    live_[handles_.number()] = this;
+    current_ = this;
 }
 
 Engine::~Engine() {
-    // Tear the scene down with its destroy callbacks, then the services.
-    unloadScene();
-    scheduler_.collect();
+    {
+        // Tear the scene down with its destroy callbacks, then the services.
+        EngineScope scope(*this);
+        unloadScene();
+        scheduler_.collect();
+    }
+    live_[handles_.number()] = nullptr;
+    if (current_ == this) {
+        // The last engine made that still lives becomes the current one.
+        current_ = nullptr;
+        for (Engine* other : live_)
+            if (other && (!current_ || other->engineSerial_ > current_->engineSerial_)) current_ = other;
+    }
+}
+
+std::size_t Engine::nextRegistrySlot() {
+    static std::size_t next = 0;  // numbers the kinds of entries (types), not their values
+    return next++;
+}
+
+const Culture& runningCulture() {
+    const Engine* engine = Engine::current();
+    return engine ? engine->culture() : defaultCulture();
 }
 
 void Engine::setSettings(std::unique_ptr<SettingsStore> settings) {
@@ -97,7 +116,7 @@ void Engine::registerObject(SceneObject* object, bool asTemplate, SceneObject* p
 
 void Engine::attachComponent(SceneObject& object, Component& component) {
     component.object_ = &object;
-    component.handle_ = HandleTable::global().add(&component, HandleTable::Kind::Component);
+    component.handle_ = handles_.add(&component, HandleTable::Kind::Component);
     component.serial_ = nextSerial_++;
     if (component.type().hasHooks) component.type().bindHooks(dynamic_cast<void*>(&component), component);
     if (object.activeInHierarchy()) {
@@ -110,6 +129,7 @@ void Engine::attachComponent(SceneObject& object, Component& component) {
 
 void Engine::activate(Component& c) {
     if (c.destroyPending_) return;
+    EngineScope scope(*this);
     if (!c.awoken_) {
         c.awoken_ = true;
         const std::uint32_t bits = c.type().callbacks;
@@ -130,6 +150,7 @@ void Engine::activate(Component& c) {
 
 void Engine::deactivate(Component& c) {
     if (!c.enableNotified_) return;
+    EngineScope scope(*this);
     c.enableNotified_ = false;
     c.onDisable();
 }
@@ -151,12 +172,13 @@ void Engine::objectActivated(SceneObject& object, bool active) {
 }
 
 void Engine::objectMoved(SceneObject& object) {
-    for (EngineModule* module : modules_) module->objectMoved(object);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->objectMoved(object);
 }
 
 void Engine::endDeferredWakes() {
     assert(deferWakes_ > 0);
     if (--deferWakes_ > 0) return;
+    EngineScope scope(*this);
     // Every wake of the batch runs before any start, lower execution orders first.
     std::vector<Component*> batch;
     for (RawHandle h : deferred_)
@@ -277,7 +299,7 @@ SceneObject* Engine::copyTree(const SceneObject& original, SceneObject* parent,
         Component* raw = clone.get();
         copy->components_.push_back(std::move(clone));
         raw->object_ = copy;
-        raw->handle_ = HandleTable::global().add(raw, HandleTable::Kind::Component);
+        raw->handle_ = handles_.add(raw, HandleTable::Kind::Component);
         raw->serial_ = nextSerial_++;
         if (raw->type().hasHooks) raw->type().bindHooks(dynamic_cast<void*>(raw), *raw);
         components.emplace_back(c->handle(), raw->handle());
@@ -493,7 +515,7 @@ void Engine::unloadScene() {
     startQueue_.clear();
     deferred_.clear();
     pointerCapture_.reset();
-    for (EngineModule* module : modules_) module->sceneUnloaded();
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneUnloaded();
 }
 
 bool Engine::switchScene(int index) {
@@ -514,6 +536,7 @@ bool Engine::switchScene(int index) {
 }
 
 bool Engine::loadSceneNow(int index) {
+    EngineScope scope(*this);
     if (!sceneAt(index)) {
         log_.write("scene: cannot load scene " + std::to_string(index) + ": the build list holds " +
                    std::to_string(sceneCount()) + " scenes");
@@ -555,6 +578,7 @@ void Engine::dispatchPointer(const std::vector<InputEvent>& events) {
 
 void Engine::frame(double deltaSeconds) {
     if (quitDone_) return;
+    EngineScope scope(*this);
     if (!(deltaSeconds >= 0)) deltaSeconds = 0;
     deltaSeconds = std::min(deltaSeconds, config_.maxDeltaSeconds);
     const std::int64_t deltaMicros = std::llround(deltaSeconds * 1e6);
@@ -591,7 +615,7 @@ void Engine::frame(double deltaSeconds) {
         time_.inFixedStep = true;
         time_.deltaTime = step;
         dispatchPhase(kFixedList, &Component::fixedUpdate);
-        for (EngineModule* module : modules_) module->physicsStep(step);
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->physicsStep(step);
         ++clock_.fixedStepPoint;
         scheduler_.resumeFixedStepWaits();
         time_.inFixedStep = false;
@@ -606,7 +630,7 @@ void Engine::frame(double deltaSeconds) {
     // 6. After-frame callbacks.
     dispatchPhase(kLateList, &Component::lateUpdate);
     // 7. Rendering.
-    for (EngineModule* module : modules_) module->render();
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
     // 8. End of frame.
     flushDestroys();
     if (pendingAsync_ && --asyncFramesLeft_ <= 0) {
@@ -629,6 +653,7 @@ void Engine::frame(double deltaSeconds) {
 
 void Engine::setPaused(bool paused) {
     if (paused_ == paused) return;
+    EngineScope scope(*this);
     paused_ = paused;
     broadcast(kCbPause, [paused](Component& c) { c.onApplicationPause(paused); });
     // A phone or a browser may kill a paused game without a quit.
@@ -637,6 +662,7 @@ void Engine::setPaused(bool paused) {
 
 void Engine::quit() {
     if (quitDone_) return;
+    EngineScope scope(*this);
     broadcast(kCbQuit, [](Component& c) { c.onApplicationQuit(); });
     settings_->persistAndWait();
     quitDone_ = true;

@@ -4,13 +4,16 @@
 // analytics, social SDK, culture, random numbers, input). docs/ARCHITECTURE.md describes
 // the frame and what game code may do during each callback.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "platform/runtime/handle.hpp"
 #include "platform/runtime/input.hpp"
 #include "platform/runtime/random.hpp"
 #include "platform/runtime/scene_object.hpp"
@@ -36,7 +39,6 @@ struct Time {
 };
 
 class Engine;
-class PhysicsSystem;
 
 // A scene of the build list. `build` creates the scene's objects (by code or from a file)
 // and returns false, having logged why, if it cannot.
@@ -80,15 +82,12 @@ public:
     void setAnalytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
     SocialSdk& social() { return *social_; }
     void setSocial(std::unique_ptr<SocialSdk> social) { social_ = std::move(social); }
+    // The culture of the money texts (runningCulture() while this engine is current).
     const Culture& culture() const { return culture_; }
-    void setCulture(Culture culture) {
-        culture_ = std::move(culture);
-        setRunningCulture(culture_);
-    }
+    void setCulture(Culture culture) { culture_ = std::move(culture); }
     Random& random() { return random_; }
     Trace& trace() { return trace_; }
     Input& input() { return input_; }
-    PhysicsSystem& physics() { return *physics_; }  // platform/physics/physics_system.hpp
     const Time& time() const { return time_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -98,6 +97,10 @@ public:
     void setScreenSize(Vec2 size) { screenSize_ = size; }
     void addModule(EngineModule* module) { modules_.push_back(module); }
     void removeModule(EngineModule* module);
+    // A module the engine owns, made on its first use (the physics system,
+    // PhysicsSystem::of): it joins the modules then and is torn down after the scene.
+    template <class M>
+    M& ownedModule();
     void addPointerRaycaster(PointerRaycaster raycaster) { raycasters_.push_back(std::move(raycaster)); }
 
     // The frame (docs/ARCHITECTURE.md, "One frame"). `deltaSeconds` is capped.
@@ -158,9 +161,43 @@ public:
     void beginDeferredWakes() { ++deferWakes_; }
     void endDeferredWakes();
 
+    // The handle table of this engine's objects and components.
+    HandleTable& handles() { return handles_; }
+
+    // The current engine: the one running a callback, building a scene or otherwise entered
+    // (EngineScope), else the last engine made that still lives; null when there is none.
+    // Scene-wide instances, registered interfaces and the running culture are looked up in
+    // it, so that code outside a callback (a test, the bot between frames) reads like code
+    // inside one.
+    static Engine* current() { return current_; }
+
+    // What the engine holds for its scene by kind (docs/ARCHITECTURE.md, "Where state lives"):
+    // the scene-wide instances (SceneInstance) and the interfaces that components register
+    // at wake (SceneInterface). An entry reads absent once its component is gone.
+    struct Registration {
+        Handle<Component> owner;
+        void* target = nullptr;  // the component as the kind's type
+    };
+    template <class Key>
+    void* registered() const;
+    template <class Key>
+    void setRegistered(Component& owner, void* target);
+    template <class Key>
+    void clearRegistered();
+
 private:
     friend class SceneObject;
     friend class Component;
+    friend class EngineScope;
+
+    static std::size_t nextRegistrySlot();
+    template <class Key>
+    static std::size_t registrySlot() {
+        static const std::size_t slot = nextRegistrySlot();
+        return slot;
+    }
+    template <class M>
+    struct ModuleKey {};
 
     void registerObject(SceneObject* object, bool asTemplate, SceneObject* parent);
     void attachComponent(SceneObject& object, Component& component);
@@ -190,6 +227,7 @@ private:
                           std::vector<std::pair<RawHandle, RawHandle>>& objects,
                           std::vector<std::pair<RawHandle, RawHandle>>& components, bool root);
 
+    HandleTable handles_;  // first: it outlives every object and component
     EngineConfig config_;
     Log log_;
     std::unique_ptr<SettingsStore> settings_;
@@ -202,7 +240,8 @@ private:
     Time time_;
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1080, 1920};
-    std::unique_ptr<PhysicsSystem> physics_;  // outlives the objects (torn down in ~Engine)
+    std::vector<Registration> registry_;
+    std::vector<std::unique_ptr<EngineModule>> ownedModules_;  // outlive the objects (torn down in ~Engine)
 
     std::int64_t timeMicros_ = 0;
     std::int64_t fixedAccumulatorMicros_ = 0;
@@ -238,7 +277,64 @@ private:
     bool paused_ = false;
     bool quitRequested_ = false;
     bool quitDone_ = false;
+
+    std::uint64_t engineSerial_ = 0;
+    // The current engine and the live engines by table number (a directory of engines, not
+    // of their objects).
+    static inline Engine* current_ = nullptr;
+    static inline Engine* live_[HandleTable::kMaxTables] = {};
+    static inline std::uint64_t nextEngineSerial_ = 1;
 };
+
+// Makes an engine the current one for the scope (Engine::current), then restores the one
+// before. The engine enters itself while it runs callbacks and builds scenes; tests with two
+// engines say which one they mean.
+class EngineScope {
+public:
+    explicit EngineScope(Engine& engine) : previous_(Engine::current_) { Engine::current_ = &engine; }
+    ~EngineScope() { Engine::current_ = previous_; }
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    Engine* previous_;
+};
+
+// The culture the game formats its texts in: the current engine's (en-US without one).
+const Culture& runningCulture();
+
+template <class Key>
+void* Engine::registered() const {
+    const std::size_t slot = registrySlot<Key>();
+    if (slot >= registry_.size()) return nullptr;
+    const Registration& r = registry_[slot];
+    return r.owner ? r.target : nullptr;
+}
+
+template <class Key>
+void Engine::setRegistered(Component& owner, void* target) {
+    const std::size_t slot = registrySlot<Key>();
+    if (slot >= registry_.size()) registry_.resize(slot + 1);
+    registry_[slot] = Registration{Handle<Component>(&owner), target};
+}
+
+template <class Key>
+void Engine::clearRegistered() {
+    const std::size_t slot = registrySlot<Key>();
+    if (slot < registry_.size()) registry_[slot] = Registration{};
+}
+
+template <class M>
+M& Engine::ownedModule() {
+    const std::size_t slot = registrySlot<ModuleKey<M>>();
+    if (slot >= ownedModules_.size()) ownedModules_.resize(slot + 1);
+    std::unique_ptr<EngineModule>& module = ownedModules_[slot];
+    if (!module) {
+        module = std::make_unique<M>(*this);
+        addModule(module.get());
+    }
+    return static_cast<M&>(*module);
+}
 
 template <class T>
 T* Engine::findComponent(bool includeInactive) const {
@@ -260,32 +356,64 @@ std::vector<T*> Engine::findComponents(bool includeInactive) const {
     return out;
 }
 
-// A scene-wide instance: a handle to the one live manager of a kind. It reads absent once
-// that manager's object is destroyed or its scene unloaded.
+// A scene-wide instance: the one live manager of a kind, held by its engine. The accessor
+// itself holds nothing: `get` looks in the current engine, `set` and `claimOrDestroy` in the
+// manager's own. It reads absent once that manager's object is destroyed or its scene
+// unloaded.
 template <class T>
 class SceneInstance {
 public:
-    T* get() const { return handle_.get(); }
-    T* operator->() const { return handle_.operator->(); }
-    explicit operator bool() const { return static_cast<bool>(handle_); }
+    T* get() const {
+        const Engine* engine = Engine::current();
+        return engine ? static_cast<T*>(engine->registered<SceneInstance>()) : nullptr;
+    }
+    T* operator->() const {
+        T* p = get();
+        assert(p && "no scene-wide instance");
+        return p;
+    }
+    explicit operator bool() const { return get() != nullptr; }
     friend bool operator==(const SceneInstance& a, const T* b) { return a.get() == b; }
     // The managers that overwrite: the last one to wake wins.
-    void set(T* self) { handle_ = Handle<T>(self); }
+    void set(T* self) { self->engine().template setRegistered<SceneInstance>(*self, self); }
     // The managers that keep the first: a second instance destroys its own object and
     // returns false.
     bool claimOrDestroy(T* self) {
-        T* current = handle_.get();
+        Engine& engine = self->engine();
+        T* current = static_cast<T*>(engine.template registered<SceneInstance>());
         if (current && current != self) {
-            self->engine().destroy(&self->object());
+            engine.destroy(&self->object());
             return false;
         }
-        handle_ = Handle<T>(self);
+        set(self);
         return true;
     }
-    void reset() { handle_.reset(); }
+    void reset() {
+        if (Engine* engine = Engine::current()) engine->clearRegistered<SceneInstance>();
+    }
+};
 
-private:
-    Handle<T> handle_;
+// An interface that a higher component implements and registers at wake, so that a lower
+// one can call it without knowing the higher one's class (the level flow saves the
+// harvester through HarvesterSaving). Held by the component's engine; the last to register
+// wins; it reads absent once that component is gone.
+template <class I>
+class SceneInterface {
+public:
+    template <class T>
+    static void registerImplementation(T& self) {
+        static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<I, T>,
+                      "the implementation is a component that derives from the interface");
+        self.engine().template setRegistered<SceneInterface>(self, static_cast<I*>(&self));
+    }
+    // The registered implementation in the current engine, or null.
+    static I* current() {
+        const Engine* engine = Engine::current();
+        return engine ? static_cast<I*>(engine->registered<SceneInterface>()) : nullptr;
+    }
+    static void reset() {
+        if (Engine* engine = Engine::current()) engine->clearRegistered<SceneInterface>();
+    }
 };
 
 }  // namespace fr

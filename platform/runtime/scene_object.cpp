@@ -8,12 +8,12 @@
 namespace fr {
 
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
-    handle_ = HandleTable::global().add(this, HandleTable::Kind::Object);
+    handle_ = engine.handles().add(this, HandleTable::Kind::Object);
 }
 
 SceneObject::~SceneObject() {
     components_.clear();
-    HandleTable::global().remove(handle_);
+    HandleTable::remove(handle_);
 }
 
 void SceneObject::setLayer(int layer) {

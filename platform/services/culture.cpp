@@ -55,18 +55,4 @@ Culture resolveCulture(std::string_view requestedName, Log& log) {
     return defaultCulture();
 }
 
-namespace {
-Culture& runningCultureStorage() {
-    static Culture culture = defaultCulture();
-    return culture;
-}
-}  // namespace
-
-const Culture& runningCulture() {
-    return runningCultureStorage();
-}
-void setRunningCulture(const Culture& culture) {
-    runningCultureStorage() = culture;
-}
-
 }  // namespace fr

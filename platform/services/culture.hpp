@@ -48,9 +48,4 @@ Culture systemCulture(Log& log);
 // empty name gives systemCulture().
 Culture resolveCulture(std::string_view requestedName, Log& log);
 
-// The culture the game formats its texts in (the process-wide "current culture" of the
-// money formats); en-US until set. The engine sets it from its own culture.
-const Culture& runningCulture();
-void setRunningCulture(const Culture& culture);
-
 }  // namespace fr

@@ -4,15 +4,17 @@
 
 #include <limits>
 
+#include "platform/runtime/engine.hpp"
 #include "platform/services/culture.hpp"
 
 using namespace fr;
 
 namespace {
 
+// The money format reads the running culture: the current engine's.
 struct MoneyFormat : ::testing::Test {
-    ~MoneyFormat() override { setRunningCulture(defaultCulture()); }
-    void use(const char* name) { setRunningCulture(*findCulture(name)); }
+    Engine engine;
+    void use(const char* name) { engine.setCulture(*findCulture(name)); }
 };
 
 TEST_F(MoneyFormat, SuffixRowsInACommaGroupingCulture) {

@@ -12,14 +12,13 @@ struct Wallet : RaceScene {
     Label* money = nullptr;
     Label* golden = nullptr;
     Wallet() {
-        setRunningCulture(*findCulture("en-US"));
+        engine.setCulture(*findCulture("en-US"));
         build();
         money = engine.createObject("Money")->addComponent<Label>();
         golden = engine.createObject("Golden")->addComponent<Label>();
         wallet->moneyUI = money;
         wallet->goldenUI = golden;
     }
-    ~Wallet() override { setRunningCulture(defaultCulture()); }
 };
 
 TEST_F(Wallet, FreshStartShowsAndWritesZeroBalances) {

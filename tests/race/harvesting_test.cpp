@@ -62,11 +62,11 @@ TEST(HarvestFigures, PaymentsLabelsAndEstimate) {
     // Late in the game the estimate passes 2^31 and stays a float.
     const float late = HarvesterMovement::estimateInKM(4000000, 14, 14, 20);
     EXPECT_FLOAT_EQ(late, 4e9f * 2.4f);
-    setRunningCulture(*findCulture("en-US"));
+    Engine engine;  // the texts are in its culture
+    engine.setCulture(*findCulture("en-US"));
     EXPECT_EQ(HarvesterMovement::estimateText(86400.7f), "$86.400/Km");
     EXPECT_EQ(HarvesterMovement::estimateText(late), moneyText(truncFloat(late)) + "/Km");
     EXPECT_EQ(HarvesterMovement::estimateText(late), "$9.6000B/Km");
-    setRunningCulture(defaultCulture());
 }
 
 struct Harvesting : RaceScene {

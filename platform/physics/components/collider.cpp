@@ -19,7 +19,7 @@ Collider::~Collider() {
 }
 
 PhysicsSystem& Collider::system() const {
-    return engine().physics();
+    return PhysicsSystem::of(engine());
 }
 
 physics::Pose Collider::objectPose() const {

@@ -21,7 +21,7 @@ NavMeshAgent::~NavMeshAgent() = default;
 
 void NavMeshAgent::onEnable() {
     // Made anew at every enable (a disabled agent forgets its path, as in the engines).
-    PhysicsSystem& system = engine().physics();
+    PhysicsSystem& system = PhysicsSystem::of(engine());
     physics::NavAgentDef def;
     def.position = object().position();
     def.speed = speed;

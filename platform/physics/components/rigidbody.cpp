@@ -20,7 +20,7 @@ Rigidbody::~Rigidbody() {
     if (!gaveBody_ || object().destroyPending()) return;
     physics::ColliderId id = bodyId();
     if (!id) return;
-    physics::PhysicsWorld& world = engine().physics().world();
+    physics::PhysicsWorld& world = PhysicsSystem::of(engine()).world();
     world.setVelocity(id, Vec3(0));
     world.setKinematic(id, true);
 }
@@ -32,7 +32,7 @@ Collider* Rigidbody::collider() const {
 physics::ColliderId Rigidbody::bodyId() const {
     Collider* c = collider();
     if (!c) return {};
-    physics::PhysicsWorld& world = engine().physics().world();
+    physics::PhysicsWorld& world = PhysicsSystem::of(engine()).world();
     return world.hasBody(c->id()) ? c->id() : physics::ColliderId{};
 }
 
@@ -40,31 +40,31 @@ void Rigidbody::onEnable() {
     // Added after its collider joined the world: the collider gets its body now.
     Collider* c = collider();
     if (!c || !c->id()) return;
-    physics::PhysicsWorld& world = engine().physics().world();
+    physics::PhysicsWorld& world = PhysicsSystem::of(engine()).world();
     if (world.hasBody(c->id()) || !world.isAlive(c->id())) return;
     world.addBody(c->id(), def());
     gaveBody_ = true;
-    engine().physics().addBody(*c);
+    PhysicsSystem::of(engine()).addBody(*c);
 }
 
 Vec3 Rigidbody::velocity() const {
     physics::ColliderId id = bodyId();
-    return id ? engine().physics().world().velocity(id) : velocity_;
+    return id ? PhysicsSystem::of(engine()).world().velocity(id) : velocity_;
 }
 
 void Rigidbody::setVelocity(Vec3 velocity) {
     velocity_ = velocity;
-    if (physics::ColliderId id = bodyId()) engine().physics().world().setVelocity(id, velocity);
+    if (physics::ColliderId id = bodyId()) PhysicsSystem::of(engine()).world().setVelocity(id, velocity);
 }
 
 void Rigidbody::setUseGravity(bool on) {
     useGravity_ = on;
-    if (physics::ColliderId id = bodyId()) engine().physics().world().setUseGravity(id, on);
+    if (physics::ColliderId id = bodyId()) PhysicsSystem::of(engine()).world().setUseGravity(id, on);
 }
 
 void Rigidbody::setKinematic(bool kinematic) {
     isKinematic_ = kinematic;
-    if (physics::ColliderId id = bodyId()) engine().physics().world().setKinematic(id, kinematic);
+    if (physics::ColliderId id = bodyId()) PhysicsSystem::of(engine()).world().setKinematic(id, kinematic);
 }
 
 }  // namespace fr

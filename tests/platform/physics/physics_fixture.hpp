@@ -62,7 +62,7 @@ struct PhysicsFixture {
         engine.log().setEcho(nullptr);
     }
     ~PhysicsFixture() { Recorder::log = nullptr; }
-    PhysicsSystem& physics() { return engine.physics(); }
+    PhysicsSystem& physics() { return PhysicsSystem::of(engine); }
     Lines take() {
         Lines out;
         out.swap(lines);
