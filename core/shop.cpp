@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/harvester_saving.hpp"
+#include "core/money_format.hpp"
+#include "core/shop_upgrades.hpp"
 #include "core/stored_keys.hpp"
 #include "core/touch_manager.hpp"
 #include "platform/runtime/reflect_impl.hpp"
 #include "platform/services/text.hpp"
-#include "race/harvester_game_manager.hpp"
-#include "race/harvester_movement.hpp"
 
 namespace fr {
 namespace {
@@ -17,9 +18,10 @@ void fireAt(const std::vector<EffectHook>& hooks, std::int64_t i) {
     if (i >= 0 && i < count(hooks)) hooks[static_cast<std::size_t>(i)].fire();
 }
 
-HarvesterMovement* playerHarvester() {
-    Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
-    return driver ? driver->harvesterMovement.get() : nullptr;
+// The race driver's upgrades while the player's harvester is in the scene, else null.
+ShopUpgrades* harvesterUpgrades() {
+    ShopUpgrades* upgrades = ShopUpgrades::current();
+    return upgrades && upgrades->HasHarvester() ? upgrades : nullptr;
 }
 
 }  // namespace
@@ -60,8 +62,8 @@ void Shop::LoadStart() {
     }
     MoneyCount();
     // "Income" + 1 in 64 bits: a stored level near the int range cannot wrap.
-    if (const HarvesterMovement* harvester = playerHarvester())
-        if (static_cast<std::int64_t>(keys::read(store, keys::Income)) + 1 >= harvester->maxIncome)
+    if (const ShopUpgrades* harvester = harvesterUpgrades())
+        if (static_cast<std::int64_t>(keys::read(store, keys::Income)) + 1 >= harvester->MaxIncome())
             IncomeReachedMaximum();
 }
 
@@ -77,19 +79,17 @@ void Shop::MoneyCount() {
             lockFeels[at].fire();
         else
             unlockFeels[at].fire();
-        if (Label* label = pricesTexts[at].get())
-            label->setText(Harvester_GameManager::ToKMB(static_cast<float>(prices[at]), true));
+        if (Label* label = pricesTexts[at].get()) label->setText(moneyText(static_cast<float>(prices[at])));
         if (i == kIncomeSlot && incomeMax) maxFeels[at].fire();
     }
-    Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
-    const HarvesterMovement* harvester = driver ? driver->harvesterMovement.get() : nullptr;
+    ShopUpgrades* harvester = harvesterUpgrades();
     if (!harvester) return;
     // The limits of the train and the speed steps, after the price hooks: they override an
     // unlock fired a moment ago.
-    const bool lastSpeedStep = harvester->speedUpIndex >= count(harvester->speedUps) - 1;
-    if (harvester->platformIndex >= count(harvester->platforms) - 1) fireAt(lockFeels, kDrawbarSlot);
+    const bool lastSpeedStep = harvester->SpeedAtMaximum();
+    if (harvester->TrainAtMaximum()) fireAt(lockFeels, kDrawbarSlot);
     if (lastSpeedStep) fireAt(lockFeels, kSpeedSlot);
-    if (!driver->CanMerge()) fireAt(lockFeels, kMergeSlot);
+    if (!harvester->CanMerge()) fireAt(lockFeels, kMergeSlot);
     if (lastSpeedStep) fireAt(maxFeels, kSpeedSlot);
 }
 
@@ -106,19 +106,19 @@ void Shop::BuyButton(std::int32_t n) {
     if (static_cast<double>(wallet->Money) < static_cast<double>(prices[at])) return;
 
     SettingsStore& store = engine().settings();
-    Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
-    HarvesterMovement* harvester = driver ? driver->harvesterMovement.get() : nullptr;
+    ShopUpgrades* driver = ShopUpgrades::current();
+    ShopUpgrades* harvester = harvesterUpgrades();
     bool changesHarvester = false;  // the train or the speed step
     switch (Functions[at]) {
         case ButtonF::Income: {
             if (!harvester) break;
             // In 64 bits: a stored level at the int maximum reaches the maximum, it does not wrap.
             const std::int64_t next = static_cast<std::int64_t>(keys::read(store, keys::Income)) + 1;
-            if (next > harvester->maxIncome || next >= kPriceCeiling) {
+            if (next > harvester->MaxIncome() || next >= kPriceCeiling) {
                 IncomeReachedMaximum();
             } else {
                 keys::write(store, keys::Income, static_cast<std::int32_t>(next));
-                harvester->currentIncome = static_cast<std::int32_t>(next);
+                harvester->SetCurrentIncome(static_cast<std::int32_t>(next));
             }
             break;
         }
@@ -145,7 +145,8 @@ void Shop::BuyButton(std::int32_t n) {
     keys::write(store, keys::Prices, n, prices[at]);
     // Paid means kept: the train and the speed step are saved with the payment (after a win
     // the driver's save leaves the cleared race part alone).
-    if (changesHarvester && driver) driver->SaveHarvest();
+    if (changesHarvester && driver)
+        if (HarvesterSaving* saver = HarvesterSaving::current()) saver->SaveHarvest();
     MoneyCount();
 }
 

@@ -1,12 +1,11 @@
 #include "core/touch_manager.hpp"
 
+#include "core/money_format.hpp"
 #include "core/shop.hpp"
 #include "core/stored_keys.hpp"
+#include "core/wallet_listener.hpp"
 #include "platform/runtime/reflect_impl.hpp"
-#include "platform/services/culture.hpp"
 #include "platform/services/number_text.hpp"
-#include "race/harvester_game_manager.hpp"
-#include "race/harvester_movement.hpp"
 
 namespace fr {
 
@@ -25,10 +24,10 @@ void TouchManager::AddMoney(float amount) {
     gainMoneyFeel.fire();
     Money += amount;
     keys::write(engine().settings(), keys::Money, Money);
-    if (Label* label = moneyUI.get()) label->setText(Harvester_GameManager::ToKMB(Money, true));
+    if (Label* label = moneyUI.get()) label->setText(moneyText(Money));
     // A scene without a shop or a race driver skips them.
     if (Shop* shop = Shop::Instance.get()) shop->MoneyCount();
-    if (Harvester_GameManager* driver = Harvester_GameManager::Instance.get()) driver->IncreaseNewHarvestValue();
+    if (WalletListener* race = WalletListener::current()) race->IncreaseNewHarvestValue();
 }
 
 void TouchManager::RemoveMoney(std::int32_t amount) {
@@ -45,7 +44,7 @@ void TouchManager::AddGolden(std::int32_t amount) {
     gainGoldenFeel.fire();
     Golden = saturate32(static_cast<std::int64_t>(Golden) + amount);
     keys::write(engine().settings(), keys::Golden, Golden);
-    if (Label* label = goldenUI.get()) label->setText(Harvester_GameManager::ToKMB(static_cast<float>(Golden), true));
+    if (Label* label = goldenUI.get()) label->setText(moneyText(static_cast<float>(Golden)));
 }
 
 void TouchManager::getBoost(float amount) {
@@ -63,12 +62,7 @@ void TouchManager::fixedUpdate() {
 
 void TouchManager::isBoosted(bool state) {
     boosted = state;
-    HarvesterMovement* harvester =
-        Harvester_GameManager::Instance ? Harvester_GameManager::Instance->harvesterMovement.get() : nullptr;
-    if (!harvester) return;
-    harvester->increaseSpeed = state;
-    if (state)
-        if (Animator* anim = harvester->anim.get()) anim->setTrigger("Accell");
+    if (WalletListener* race = WalletListener::current()) race->BoostHarvester(state);
 }
 
 void TouchManager::describe(TypeBuilder<TouchManager>& t) {

@@ -12,9 +12,6 @@
 
 namespace fr {
 
-class CableGrable;
-class Cable;
-
 class TouchManager : public Behaviour {
     FR_COMPONENT(TouchManager)
 public:
@@ -28,10 +25,13 @@ public:
     std::int32_t Golden = 0;
     Handle<Label> moneyUI;
     Handle<Label> goldenUI;
-    Handle<CableGrable> ObjectHolding;   // the cable being dragged on the cable board
-    std::vector<Handle<Cable>> MyPipes;  // the cable board's cables
-    std::int32_t Speed = 1;              // time multiplier of the cable board's money
-    float timeBoosted = 0;               // seconds of boost left
+    // The cable board's part of the wallet, which the cable board reads and writes: the cable
+    // being dragged and the board's cables (cable components, seen here as components so that
+    // the wallet knows no cable type), and the time multiplier of the board's money.
+    Handle<Component> ObjectHolding;
+    std::vector<Handle<Component>> MyPipes;
+    std::int32_t Speed = 1;
+    float timeBoosted = 0;  // seconds of boost left
     bool boosted = false;
 
     void awake() override;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/money_format.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/runtime/reflect_impl.hpp"
-#include "race/harvester_game_manager.hpp"
 
 namespace fr {
 
@@ -18,8 +18,7 @@ void WinSummary::Fill() {
     if (Label* label = levelLabel.get())
         label->setText("Level " + std::to_string(keys::read(settings, keys::CurrentLevelSaved)));
     const std::int64_t gained = static_cast<std::int64_t>(keys::read(settings, keys::Golden)) - goldenAtStart_;
-    if (Label* label = goldenLabel.get())
-        label->setText("+" + Harvester_GameManager::ToKMB(static_cast<float>(gained > 0 ? gained : 0), true));
+    if (Label* label = goldenLabel.get()) label->setText("+" + moneyText(static_cast<float>(gained > 0 ? gained : 0)));
 }
 
 void WinSummary::describe(TypeBuilder<WinSummary>& t) {

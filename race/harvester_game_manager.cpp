@@ -30,6 +30,8 @@ std::string Harvester_GameManager::ToKMB(float num, bool /*isMoneyFormat*/) {
 void Harvester_GameManager::awake() {
     Instance.set(this);
     HarvesterSaving::registerSaver(this);  // the level flow saves through it before a reload
+    WalletListener::registerListener(this);
+    ShopUpgrades::registerUpgrades(this);
 }
 
 void Harvester_GameManager::start() {
@@ -312,6 +314,37 @@ void Harvester_GameManager::BuyMoreSpeed() {
 
 void Harvester_GameManager::BuyMoreDrawbar() {
     if (HarvesterMovement* harvester = harvesterMovement.get()) harvester->BuyDrawbar();
+}
+
+void Harvester_GameManager::BoostHarvester(bool state) {
+    HarvesterMovement* harvester = harvesterMovement.get();
+    if (!harvester) return;
+    harvester->increaseSpeed = state;
+    if (state)
+        if (Animator* anim = harvester->anim.get()) anim->setTrigger("Accell");
+}
+
+bool Harvester_GameManager::HasHarvester() const {
+    return static_cast<bool>(harvesterMovement);
+}
+
+std::int32_t Harvester_GameManager::MaxIncome() const {
+    const HarvesterMovement* harvester = harvesterMovement.get();
+    return harvester ? harvester->maxIncome : 0;
+}
+
+void Harvester_GameManager::SetCurrentIncome(std::int32_t income) {
+    if (HarvesterMovement* harvester = harvesterMovement.get()) harvester->currentIncome = income;
+}
+
+bool Harvester_GameManager::TrainAtMaximum() const {
+    const HarvesterMovement* harvester = harvesterMovement.get();
+    return harvester && harvester->platformIndex >= count(harvester->platforms) - 1;
+}
+
+bool Harvester_GameManager::SpeedAtMaximum() const {
+    const HarvesterMovement* harvester = harvesterMovement.get();
+    return harvester && harvester->speedUpIndex >= count(harvester->speedUps) - 1;
 }
 
 void Harvester_GameManager::searchTriple() {

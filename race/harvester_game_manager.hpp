@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/harvester_saving.hpp"
+#include "core/shop_upgrades.hpp"
+#include "core/wallet_listener.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/effects/effect_hook.hpp"
 #include "platform/effects/feedback_player.hpp"
@@ -38,7 +40,10 @@ struct HarvestToLoad {
     static void describe(TypeBuilder<HarvestToLoad>& t);
 };
 
-class Harvester_GameManager : public Behaviour, public HarvesterSaving {
+// The driver is what the lower components of the race call upward: the level flow's and the
+// shop's save (HarvesterSaving), the wallet's listener (WalletListener) and the shop's
+// upgrades (ShopUpgrades), all registered on wake.
+class Harvester_GameManager : public Behaviour, public HarvesterSaving, public WalletListener, public ShopUpgrades {
     FR_COMPONENT(Harvester_GameManager)
 public:
     // The last driver to wake wins.
@@ -112,25 +117,34 @@ public:
     void ClearGC();
     void WinScreen();
     void LoseScreen();
-    void BuyMoreSpeed();
+    void BuyMoreSpeed() override;
     // Plays the harvester's Golden gain effect and shows earnedGolden × (income level + 1).
     void PlayFeedback_GoldenGain();
     // The shop's drawbar: the harvester's BuyDrawbar.
-    void BuyMoreDrawbar();
+    void BuyMoreDrawbar() override;
     // Runs the triple search: true when three loaders of one level below maxLevel exist.
-    bool CanMerge();
+    bool CanMerge() override;
     // Merges the triple of the search (the first three loaders, in train order, of the
     // lowest level that has three); nothing without one. The shop charges, not this.
-    void Merge();
+    void Merge() override;
     // Raises A, B and C one level, removes A and B, shrinks the platform by two (not below
     // 0) and closes the train up; C survives.
     void MergeLoaders(std::vector<Handle<Loader>> loadersToMerge);
     // The unlock bar grows by increaseValue at every money gain while a next model exists and
     // no unlock is announced; it may pass 1 until the next announcement check.
-    void IncreaseNewHarvestValue();
+    void IncreaseNewHarvestValue() override;
     // Takes the next model whoever calls (the bar and Money are not checked): saves, rebuilds
     // the harvester, empties the bar, halves its growth, raises "Income" by 3 × index + 3.
     void BuyNewHarvest();
+
+    // The wallet's boost: the harvester's increaseSpeed, and "Accell" when it goes on.
+    void BoostHarvester(bool state) override;
+    // The shop's view of the player's harvester.
+    bool HasHarvester() const override;
+    std::int32_t MaxIncome() const override;
+    void SetCurrentIncome(std::int32_t income) override;
+    bool TrainAtMaximum() const override;
+    bool SpeedAtMaximum() const override;
 
     // The race money format (isMoneyFormat has no effect).
     static std::string ToKMB(float num, bool isMoneyFormat);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/money_format.hpp"
 #include "core/shop_fixture.hpp"
 #include "core/stored_keys.hpp"
 
@@ -27,7 +28,7 @@ TEST_F(ShopScene, PricesGrowByTheirMultiplierUpToTheNextWholeNumberAndStopAtTheI
     }
     EXPECT_EQ(wallet->Money, 1000 - 100 - 150 - 225);
     EXPECT_FALSE(store().hasKey("PricesMult3"));  // no reduction mode below 50000
-    EXPECT_EQ(shop->pricesTexts[3]->text(), Harvester_GameManager::ToKMB(338, true));
+    EXPECT_EQ(shop->pricesTexts[3]->text(), moneyText(338));
 
     shop->prices[3] = 2000000000;
     wallet->AddMoney(1e10f);
