@@ -24,6 +24,8 @@ public:
     }
     // The registered saver of the live scene, or null.
     static HarvesterSaving* current() { return SceneInterface<HarvesterSaving>::current(); }
+    // The saver's component, to tell one saver from another.
+    static Handle<Component> currentComponent() { return SceneInterface<HarvesterSaving>::currentComponent(); }
     static void reset() { SceneInterface<HarvesterSaving>::reset(); }
 };
 

@@ -181,6 +181,8 @@ public:
     template <class Key>
     void* registered() const;
     template <class Key>
+    Handle<Component> registeredOwner() const;
+    template <class Key>
     void setRegistered(Component& owner, void* target);
     template <class Key>
     void clearRegistered();
@@ -312,6 +314,12 @@ void* Engine::registered() const {
 }
 
 template <class Key>
+Handle<Component> Engine::registeredOwner() const {
+    const std::size_t slot = registrySlot<Key>();
+    return slot < registry_.size() ? registry_[slot].owner : Handle<Component>();
+}
+
+template <class Key>
 void Engine::setRegistered(Component& owner, void* target) {
     const std::size_t slot = registrySlot<Key>();
     if (slot >= registry_.size()) registry_.resize(slot + 1);
@@ -410,6 +418,11 @@ public:
     static I* current() {
         const Engine* engine = Engine::current();
         return engine ? static_cast<I*>(engine->registered<SceneInterface>()) : nullptr;
+    }
+    // The component registered in the current engine (absent once it is gone).
+    static Handle<Component> currentComponent() {
+        const Engine* engine = Engine::current();
+        return engine ? engine->registeredOwner<SceneInterface>() : Handle<Component>();
     }
     static void reset() {
         if (Engine* engine = Engine::current()) engine->clearRegistered<SceneInterface>();

@@ -170,8 +170,9 @@ TEST_F(GameManagerTest, TheNextLevelIsRememberedAcrossAStoreRoundTrip) {
 
 TEST_F(GameManagerTest, ReloadSavesTheHarvesterFirstThenReloadsTheScene) {
     start(6, 1, {.harvesters = 0, .saver = true});
-    HarvesterSaving* before = HarvesterSaving::current();
-    ASSERT_NE(before, nullptr);
+    ASSERT_NE(HarvesterSaving::current(), nullptr);
+    // Compared by handle: the reloaded scene's saver may live at the old one's address.
+    const Handle<Component> before = HarvesterSaving::currentComponent();
     engine.trace().clear();
     manager().ReloadButton();
     std::vector<std::string> order;
@@ -180,7 +181,8 @@ TEST_F(GameManagerTest, ReloadSavesTheHarvesterFirstThenReloadsTheScene) {
     frames(1);
     EXPECT_EQ(loadedScenes(engine), (std::vector<int>{1}));
     EXPECT_NE(HarvesterSaving::current(), nullptr);
-    EXPECT_NE(HarvesterSaving::current(), before);
+    EXPECT_FALSE(before) << "the old scene's saver is gone";
+    EXPECT_NE(HarvesterSaving::currentComponent(), before);
 
     // A scene without a driver: the old one's saver is gone with its scene.
     start(6, 2);
