@@ -8,16 +8,22 @@
 
 namespace {
 
+// (JavaScript, left as written: clang-format would split "===" into "== =".)
+// clang-format off
 EM_JS(void, fr_analytics_event, (const char* line), {
     var text = UTF8ToString(line);
     if (!globalThis.fieldraceAnalytics) globalThis.fieldraceAnalytics = [];
     globalThis.fieldraceAnalytics.push(JSON.parse(text));
     console.log("analytics: " + text);
 });
+// clang-format on
 
+// (JavaScript, left as written: clang-format would split "===" into "== =".)
+// clang-format off
 EM_JS(void, fr_analytics_initialize, (), {
     if (!globalThis.fieldraceAnalytics) globalThis.fieldraceAnalytics = [];
 });
+// clang-format on
 
 }  // namespace
 

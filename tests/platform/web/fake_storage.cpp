@@ -4,6 +4,8 @@
 
 namespace {
 
+// (JavaScript, left as written: clang-format would split "===" into "== =".)
+// clang-format off
 EM_JS(void, fr_install_fake_storage, (), {
     var items = new Map();
     globalThis.localStorage = {full : false, getItem : function(key){return items.has(key) ? items.get(key) : null; },
@@ -15,10 +17,17 @@ EM_JS(void, fr_install_fake_storage, (), {
     items.delete(key); },
 };
 });
+// clang-format on
 
+// (JavaScript, left as written: clang-format would split "===" into "== =".)
+// clang-format off
 EM_JS(void, fr_set_storage_full, (int full), { globalThis.localStorage.full = full != 0; });
+// clang-format on
 
+// (JavaScript, left as written: clang-format would split "===" into "== =".)
+// clang-format off
 EM_JS(void, fr_remove_storage, (), { delete globalThis.localStorage; });
+// clang-format on
 
 }  // namespace
 

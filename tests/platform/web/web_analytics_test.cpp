@@ -8,8 +8,11 @@
 namespace {
 
 // The page's analytics queue as JSON text.
+// (JavaScript, left as written: clang-format would split "===" into "== =".)
+// clang-format off
 EM_JS(void, queueJson, (char* out, int capacity),
       { stringToUTF8(JSON.stringify(globalThis.fieldraceAnalytics || null), out, capacity); });
+// clang-format on
 
 std::string queue() {
     char text[1024];

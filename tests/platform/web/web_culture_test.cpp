@@ -8,12 +8,15 @@
 namespace {
 
 // Puts a navigator with these languages (a JSON list) and this language in node's place.
+// (JavaScript, left as written: clang-format would split "===" into "== =".)
+// clang-format off
 EM_JS(void, fakeNavigator, (const char* languages, const char* language), {
     var value = {language : UTF8ToString(language)};
     var list = JSON.parse(UTF8ToString(languages));
     if (list) value.languages = list;
     Object.defineProperty(globalThis, "navigator", {value : value, configurable : true});
 });
+// clang-format on
 
 }  // namespace
 
