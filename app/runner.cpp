@@ -19,6 +19,7 @@
 #include "game_types.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
+#include "platform/desktop/system_culture.hpp"
 #include "platform/desktop/window.hpp"
 #include "platform/headless/app_signals.hpp"
 #include "platform/headless/egl_context.hpp"
@@ -62,12 +63,7 @@ nlohmann::json traceLine(const TraceEvent& e) {
 }
 
 std::string assetsRoot(const RunOptions& options) {
-    if (!options.assets.empty()) return options.assets;
-#ifdef FR_ASSETS_DIR
-    return FR_ASSETS_DIR;
-#else
-    return "assets";
-#endif
+    return options.assets.empty() ? defaultAssetsRoot() : options.assets;
 }
 
 // A scene file given on the command line: read as it is, its templates from the assets.
@@ -127,10 +123,6 @@ int screenshotRun(Engine& engine, const RunOptions& options, const std::string& 
 
 }  // namespace
 
-std::string defaultAssetsRoot() {
-    return assetsRoot(RunOptions{});
-}
-
 int run(const RunOptions& options) {
     registerAllTypes();
     Engine engine(EngineConfig{.seed = options.seed});
@@ -147,7 +139,7 @@ int run(const RunOptions& options) {
     engine.setAnalytics(std::make_unique<TracedAnalytics>(
         std::make_unique<FileAnalytics>(dataDir, log, [&engine] { return engine.time().time; }), engine.trace()));
     engine.setSocial(std::make_unique<LocalSocialSdk>(log));
-    engine.setCulture(resolveCulture(options.culture, log));
+    engine.setCulture(resolveCulture(options.culture, log, systemCulture));
 
     std::ofstream traceFile;
     if (!options.trace.empty()) {

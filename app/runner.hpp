@@ -8,7 +8,5 @@ namespace fr::app {
 
 // Runs the game (or the demo) as the options say; returns the process exit status.
 int run(const RunOptions& options);
-// The assets folder the runner uses when none is given.
-std::string defaultAssetsRoot();
 
 }  // namespace fr::app

@@ -2,9 +2,7 @@
 # web/ in build/web/site (docs/WEB.md). The .js is emitted with our own page: emscripten
 # 3.1.6 crashes minifying an emitted .html at -O1 and above.
 
-add_library(fr_app STATIC game_types.cpp options.cpp demo.cpp demo_components.cpp script.cpp field_tap.cpp)
-target_include_directories(fr_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(fr_app PUBLIC fr_game fr_platform PRIVATE fr_warnings)
+fr_library(fr_web_app INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
 
 set(site ${CMAKE_BINARY_DIR}/site)
 
@@ -24,8 +22,8 @@ foreach(font ${fonts})
   list(APPEND preload "SHELL:--preload-file ${font}@/fonts/${name}")
 endforeach()
 
-add_executable(fieldrace web_main.cpp web_input.cpp web_state.cpp)
-target_link_libraries(fieldrace PRIVATE fr_app fr_warnings)
+add_executable(fieldrace web_main.cpp)
+target_link_libraries(fieldrace PRIVATE fr_web_app fr_warnings)
 set_target_properties(fieldrace PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS "${data_files}")
 target_link_options(fieldrace PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1

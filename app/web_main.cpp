@@ -21,6 +21,7 @@
 #include "platform/ui/ui_raycaster.hpp"
 #include "platform/web/web_analytics.hpp"
 #include "platform/web/web_canvas.hpp"
+#include "platform/web/web_culture.hpp"
 #include "platform/web/web_runner.hpp"
 #include "platform/web/web_settings.hpp"
 #include "web_input.hpp"
@@ -58,7 +59,7 @@ int main() {
         std::make_unique<fr::SettingsStore>(std::make_unique<fr::WebSettingsBackend>("fieldrace", &log), &log));
     engine.setAnalytics(std::make_unique<fr::WebAnalytics>([] { return engine.time().time; }));
     engine.setSocial(std::make_unique<fr::LocalSocialSdk>(log));
-    engine.setCulture(fr::resolveCulture("", log));
+    engine.setCulture(fr::resolveCulture("", log, fr::systemCulture));
 
     // The preloaded data is the assets folder at the root of the virtual file system.
     static const char* const kFont = "/fonts/DejaVuSans.ttf";

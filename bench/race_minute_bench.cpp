@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game_types.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/scene_file/build_list.hpp"
-#include "runner.hpp"
 
 namespace {
 

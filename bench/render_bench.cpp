@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "game_types.hpp"
 #include "platform/graphics/camera.hpp"
 #include "platform/graphics/mesh_filter.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
@@ -21,7 +22,6 @@
 #include "platform/ui/fill_image.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/ui_rect.hpp"
-#include "runner.hpp"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "core/core_components.hpp"
 
+#include "core/level_flow_components.hpp"
 #include "core/scene_link.hpp"
 #include "core/shop.hpp"
 #include "core/touch_manager.hpp"
@@ -11,6 +12,7 @@ void registerCoreComponents(TypeRegistry& registry) {
     registry.add<TouchManager>();
     registry.add<SceneLink>();
     registry.add<Shop>();
+    registerLevelFlowComponents(registry);
 }
 
 }  // namespace fr

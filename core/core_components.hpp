@@ -1,5 +1,5 @@
 #pragma once
-// Registers the component types of core/ (scene files name them).
+// Registers the component types of core/ (scene files name them), the level flow's among them.
 
 #include "platform/runtime/reflect.hpp"
 

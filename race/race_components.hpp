@@ -1,5 +1,6 @@
 #pragma once
-// Registers the component types of race/ (scene files name them).
+// Registers the component types of the race scene (scene files name them): race/ and, through
+// their own functions, fields/, rivals/ and scenery/.
 
 #include "platform/runtime/reflect.hpp"
 

@@ -1,7 +1,8 @@
 // The desktop's system culture: the environment's monetary locale (LC_ALL, LC_MONETARY, LANG
 // in that order of precedence), read through the C library when it is not a built-in.
 
-#include "platform/services/culture.hpp"
+#include "platform/desktop/system_culture.hpp"
+
 #include "platform/services/log.hpp"
 
 #include <climits>

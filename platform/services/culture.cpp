@@ -48,8 +48,8 @@ std::optional<Culture> findCulture(std::string_view name) {
     return std::nullopt;
 }
 
-Culture resolveCulture(std::string_view requestedName, Log& log) {
-    if (requestedName.empty()) return systemCulture(log);
+Culture resolveCulture(std::string_view requestedName, Log& log, SystemCulture system) {
+    if (requestedName.empty()) return system ? system(log) : defaultCulture();
     if (auto culture = findCulture(requestedName)) return *culture;
     log.write("culture: unknown culture \"" + std::string(requestedName) + "\", using en-US");
     return defaultCulture();

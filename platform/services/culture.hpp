@@ -40,12 +40,12 @@ std::optional<Culture> findCulture(std::string_view name);
 // Every built-in culture, en-US first.
 std::span<const Culture> builtInCultures();
 
-// The system's culture, read by the backend (environment locale on the desktop). A name that
-// matches a built-in gives the built-in; an empty, "C" or "POSIX" locale gives en-US. Reads
-// the process locale, so call it from the main thread at start-up.
-Culture systemCulture(Log& log);
+// The system's culture as a backend reads it (the desktop's environment locale, the
+// browser's language: systemCulture() of platform/desktop/system_culture.hpp and
+// platform/web/web_culture.hpp).
+using SystemCulture = Culture (*)(Log& log);
 // The culture named on the command line; an unknown name gives en-US and one log line; an
-// empty name gives systemCulture().
-Culture resolveCulture(std::string_view requestedName, Log& log);
+// empty name gives the system's.
+Culture resolveCulture(std::string_view requestedName, Log& log, SystemCulture system);
 
 }  // namespace fr

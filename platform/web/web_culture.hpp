@@ -14,5 +14,7 @@ class Log;
 // "de-de"), else the built-in of the same language ("de-AT" -> de-DE, "en" -> en-US), else
 // en-US with a log line. An empty tag gives en-US silently.
 Culture cultureForLanguage(std::string_view tag, Log& log);
+// The browser's language as a culture (cultureForLanguage of the first language).
+Culture systemCulture(Log& log);
 
 }  // namespace fr

@@ -1,4 +1,4 @@
-#include "platform/services/culture.hpp"
+#include "platform/desktop/system_culture.hpp"
 #include "platform/services/log.hpp"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ TEST_F(SystemCulture, FromTheEnvironment) {
         EXPECT_EQ(log_.recent().size(), c.logs ? 1u : 0u) << c.value;
     }
     unsetenv("LANG");
-    EXPECT_EQ(fr::resolveCulture("", log_).name, "en-US");
+    EXPECT_EQ(fr::resolveCulture("", log_, fr::systemCulture).name, "en-US");
 }
 
 TEST_F(SystemCulture, PrecedenceOfTheVariables) {
@@ -63,5 +63,5 @@ TEST_F(SystemCulture, PrecedenceOfTheVariables) {
     setenv("LC_MONETARY", "pt_BR.UTF-8", 1);
     EXPECT_EQ(fr::systemCulture(log_).name, "pt-BR");
     setenv("LC_ALL", "en_GB.UTF-8", 1);
-    EXPECT_EQ(fr::resolveCulture("", log_).name, "en-GB");
+    EXPECT_EQ(fr::resolveCulture("", log_, fr::systemCulture).name, "en-GB");
 }

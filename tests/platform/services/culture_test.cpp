@@ -23,10 +23,10 @@ TEST(Culture, FindsBuiltInsByAnySpelling) {
 TEST(Culture, ResolvesTheRequestedName) {
     fr::Log log;
     log.setEcho(nullptr);
-    EXPECT_EQ(fr::resolveCulture("de_DE", log).name, "de-DE");
+    EXPECT_EQ(fr::resolveCulture("de_DE", log, nullptr).name, "de-DE");
     EXPECT_TRUE(log.recent().empty());
 
-    EXPECT_EQ(fr::resolveCulture("xx-YY", log).name, "en-US");
+    EXPECT_EQ(fr::resolveCulture("xx-YY", log, nullptr).name, "en-US");
     ASSERT_EQ(log.recent().size(), 1u);
     EXPECT_TRUE(log.contains("xx-YY"));
 }

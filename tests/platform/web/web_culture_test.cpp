@@ -44,8 +44,8 @@ TEST(WebCulture, SystemCultureReadsTheNavigator) {
     log.setEcho(nullptr);
     fakeNavigator("[\"pt-BR\", \"en-US\"]", "en-US");
     EXPECT_EQ(fr::systemCulture(log).name, "pt-BR");
-    EXPECT_EQ(fr::resolveCulture("", log).name, "pt-BR");
-    EXPECT_EQ(fr::resolveCulture("de_DE", log).name, "de-DE");
+    EXPECT_EQ(fr::resolveCulture("", log, fr::systemCulture).name, "pt-BR");
+    EXPECT_EQ(fr::resolveCulture("de_DE", log, fr::systemCulture).name, "de-DE");
     fakeNavigator("null", "ja-JP");
     EXPECT_EQ(fr::systemCulture(log).name, "ja-JP");
     EXPECT_TRUE(log.recent().empty());

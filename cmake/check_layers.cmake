@@ -1,0 +1,108 @@
+# The layer check of one library (cmake -P): every #include "..." of its files must name a
+# file of the library itself or of a library it uses, directly or through one it uses
+# (cmake/libraries.cmake). Fails with one line per crossing, naming the arrow.
+#
+#   cmake -DFR_ROOT=<source root> -DFR_TABLE=<build>/layers.cmake -DFR_LIBRARY=fr_core
+#         [-DFR_STAMP=<file written when sound>] [-DFR_PROBE=<file> -DFR_PROBE_AS=core/probe.cpp]
+#         -P cmake/check_layers.cmake
+#
+# FR_PROBE adds a file checked as if it stood at FR_PROBE_AS (the test of the check).
+
+cmake_minimum_required(VERSION 3.25)
+include(${FR_TABLE})
+
+# The library a path (from the source root) belongs to: the one that lists it, else the one
+# with the longest folder holding it; empty when none.
+function(owner_of path out)
+  set(found "")
+  foreach(layer ${FR_LAYERS})
+    if(path IN_LIST FR_LAYER_${layer}_FILES)
+      set(${out} ${layer} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(best 0)
+  foreach(layer ${FR_LAYERS})
+    foreach(folder ${FR_LAYER_${layer}_FOLDERS})
+      string(LENGTH "${folder}/" length)
+      string(SUBSTRING "${path}" 0 ${length} head)
+      if(head STREQUAL "${folder}/" AND length GREATER best)
+        set(best ${length})
+        set(found ${layer})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The libraries `layer` may include: itself and every library below it.
+set(allowed ${FR_LIBRARY})
+set(queue ${FR_LIBRARY})
+while(queue)
+  list(POP_FRONT queue layer)
+  foreach(used ${FR_LAYER_${layer}_USES})
+    if(NOT used IN_LIST allowed)
+      list(APPEND allowed ${used})
+      list(APPEND queue ${used})
+    endif()
+  endforeach()
+endwhile()
+list(REMOVE_ITEM allowed ${FR_LIBRARY})
+list(JOIN allowed ", " below)
+if(below STREQUAL "")
+  set(below "nothing")
+endif()
+list(APPEND allowed ${FR_LIBRARY})
+
+# The files of the library: its folders' sources and headers and the files it lists.
+set(files)
+foreach(folder ${FR_LAYER_${FR_LIBRARY}_FOLDERS})
+  file(GLOB_RECURSE found RELATIVE ${FR_ROOT} ${FR_ROOT}/${folder}/*.cpp ${FR_ROOT}/${folder}/*.hpp)
+  list(APPEND files ${found})
+endforeach()
+list(APPEND files ${FR_LAYER_${FR_LIBRARY}_FILES})
+set(checked)
+foreach(file ${files})
+  owner_of(${file} owner)
+  if(owner STREQUAL FR_LIBRARY)
+    list(APPEND checked "${file}=${FR_ROOT}/${file}")
+  endif()
+endforeach()
+if(FR_PROBE)
+  list(APPEND checked "${FR_PROBE_AS}=${FR_PROBE}")
+endif()
+
+set(faults)
+foreach(entry ${checked})
+  string(FIND "${entry}" "=" at)
+  string(SUBSTRING "${entry}" 0 ${at} file)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${entry}" ${at} -1 path)
+  get_filename_component(folder ${file} DIRECTORY)
+  file(STRINGS ${path} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+    # A bare name is a file beside the including one; anything else is a path from the root.
+    if(folder AND EXISTS ${FR_ROOT}/${folder}/${included})
+      set(target ${folder}/${included})
+    else()
+      set(target ${included})
+    endif()
+    owner_of(${target} owner)
+    if(owner STREQUAL "")
+      list(APPEND faults "${file}: \"${included}\" is in no library (cmake/libraries.cmake gives each folder its library)")
+    elseif(NOT owner IN_LIST allowed)
+      list(APPEND faults "${file}: \"${included}\" belongs to ${owner}: the arrow ${FR_LIBRARY} -> ${owner} is not in the graph (${FR_LIBRARY} may include ${below})")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "layer check of ${FR_LIBRARY}: an include crosses the library graph (cmake/libraries.cmake, docs/ARCHITECTURE.md)\n  ${text}")
+endif()
+if(FR_STAMP)
+  get_filename_component(stamps ${FR_STAMP} DIRECTORY)
+  file(MAKE_DIRECTORY ${stamps})
+  file(TOUCH ${FR_STAMP})
+endif()

@@ -1,0 +1,9 @@
+#include "store/store_components.hpp"
+
+namespace fr {
+
+// No component types yet: the library has its place in the graph (cmake/libraries.cmake) for
+// the components to come.
+void registerStoreComponents(TypeRegistry& /*registry*/) {}
+
+}  // namespace fr
