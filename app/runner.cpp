@@ -15,19 +15,20 @@
 
 #include "bot.hpp"
 #include "demo.hpp"
-#include "field_tap.hpp"
 #include "game_types.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
 #include "platform/desktop/system_culture.hpp"
 #include "platform/desktop/window.hpp"
 #include "platform/headless/app_signals.hpp"
-#include "platform/headless/egl_context.hpp"
+#include "platform/headless/screenshot_host.hpp"
 #include "platform/render/frame_capture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
+#include "platform/runtime/frame_driver.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
+#include "platform/ui/field_tap.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "script.hpp"
 
@@ -80,45 +81,6 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
                                return ok;
                            }});
     return true;
-}
-
-// The frame at `options.at` seconds, rendered offscreen into a PNG.
-int screenshotRun(Engine& engine, const RunOptions& options, const std::string& fontFolder,
-                  const std::function<void()>& beforeFrame) {
-    EglContext context;
-    std::string why;
-    if (!context.create(options.windowWidth, options.windowHeight, why)) {
-        std::fprintf(stderr, "fieldrace: cannot render offscreen: %s\n", why.c_str());
-        return 1;
-    }
-    Renderer renderer(engine);
-    if (!renderer.initialize(fontFolder)) {
-        std::fprintf(stderr, "fieldrace: the renderer cannot start (%s)\n",
-                     engine.log().recent().empty() ? "" : engine.log().recent().back().c_str());
-        return 1;
-    }
-    renderer.setFramebuffer(context.framebuffer());
-    const double dt = 1.0 / options.fps;
-    // The frame whose time reaches `at` is the one drawn (at least the first frame).
-    const auto frames =
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(options.at * options.fps - 1e-9)));
-    for (std::int64_t i = 0; i < frames && !engine.hasQuit(); ++i) {
-        if (i + 1 == frames) engine.addModule(&renderer);
-        beforeFrame();
-        engine.frame(dt);
-    }
-    engine.removeModule(&renderer);
-    context.resolve();
-    const Image image = readFramebuffer(context.width(), context.height());
-    if (!writePng(options.screenshot, image)) {
-        std::fprintf(stderr, "fieldrace: cannot write the screenshot %s\n", options.screenshot.c_str());
-        return 1;
-    }
-    std::printf("fieldrace: wrote %s (%d x %d, %.3f s, %d draw calls, %lld mesh instances, %s)\n",
-                options.screenshot.c_str(), context.width(), context.height(), engine.time().time,
-                renderer.stats().drawCalls, static_cast<long long>(renderer.stats().meshInstances),
-                context.rendererName().c_str());
-    return 0;
 }
 
 }  // namespace
@@ -213,23 +175,50 @@ int run(const RunOptions& options) {
     }
     const std::string fontFolder = assets.root() + "/fonts";
     // Screen elements are asked before the colliders under the pointer, so that a click or
-    // a script's tap on a button reaches the button.
+    // a script's tap on a button reaches the button; a press on the field is the boost too.
     addUiRaycaster(engine);
+    addFieldTap(engine, "Tap");
     if (!engine.loadSceneNow(start)) {
         // The faults are in the log, one per line.
         std::fprintf(stderr, "fieldrace: the scene \"%s\" could not be loaded\n", engine.sceneAt(start)->name.c_str());
         return 1;
     }
 
+    // One frame loop whatever the host: the bot and the script play before each frame.
+    const auto play = [&](FrameDriver& driver) {
+        if (options.bot) driver.addBeforeFrame([&] { bot.beforeFrame(engine); });
+        driver.addBeforeFrame([&] { script.beforeFrame(engine); });
+    };
     if (offscreen) {
-        const int status = screenshotRun(engine, options, fontFolder, [&] {
-            if (options.bot) bot.beforeFrame(engine);
-            script.beforeFrame(engine);
-        });
+        const auto shoot = [&]() -> int {
+            ScreenshotHost host(engine, options.at, options.fps, options.windowWidth, options.windowHeight);
+            std::string why;
+            if (!host.open(fontFolder, why)) {
+                std::fprintf(stderr, "fieldrace: %s\n", why.c_str());
+                return 1;
+            }
+            FrameDriver driver(engine, host);
+            play(driver);
+            driver.run();
+            if (!writePng(options.screenshot, host.image())) {
+                std::fprintf(stderr, "fieldrace: cannot write the screenshot %s\n", options.screenshot.c_str());
+                return 1;
+            }
+            std::printf("fieldrace: wrote %s (%d x %d, %.3f s, %d draw calls, %lld mesh instances, %s)\n",
+                        options.screenshot.c_str(), host.context().width(), host.context().height(),
+                        engine.time().time, host.renderer().stats().drawCalls,
+                        static_cast<long long>(host.renderer().stats().meshInstances),
+                        host.context().rendererName().c_str());
+            return 0;
+        };
+        const int status = shoot();
         engine.quit();
         return status;
     }
     installTerminationHandler();
+    const auto endOnSignal = [](FrameDriver& driver) {
+        driver.setEndRequest(terminationRequested, "runner: terminated; pausing and saving");
+    };
     if (windowed) {
         Renderer renderer(engine);
         if (!renderer.initialize(fontFolder)) {
@@ -238,42 +227,28 @@ int run(const RunOptions& options) {
             return 1;
         }
         engine.addModule(&renderer);
-        FieldTap fieldTap(engine);
-        window.setInputListener([&fieldTap](InputEvent e) { fieldTap(std::move(e)); });
-        const double limit = options.seconds.value_or(-1);
+        window.setTimeLimit(options.seconds);
+        FrameDriver driver(engine, window);
+        play(driver);
+        endOnSignal(driver);
         const auto started = std::chrono::steady_clock::now();
-        const long frames = window.run([&](double delta) {
-            if (terminationRequested()) {
-                log.write("runner: terminated; pausing and saving");
-                engine.setPaused(true);
-                return false;
-            }
-            if (options.bot) bot.beforeFrame(engine);
-            script.beforeFrame(engine);
-            engine.frame(delta);
-            return !engine.hasQuit() && (limit < 0 || engine.time().time < limit);
-        });
+        driver.run();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         engine.removeModule(&renderer);
         engine.quit();
+        const auto frames = static_cast<long>(driver.frames());
         std::printf("fieldrace: %ld frames in %.1f s (%.1f frames a second, %d draw calls a frame)\n", frames, wall,
                     wall > 0 ? static_cast<double>(frames) / wall : 0.0, renderer.stats().drawCalls);
         if (options.dumpSettings) std::cout << engine.settings().document() << std::endl;
         return 0;
     }
-    const double dt = 1.0 / options.fps;
+    // Headless: a virtual clock of 1/fps a frame for the seconds asked (6 by default).
     const double seconds = options.seconds.value_or(6.0);
-    const auto frames = static_cast<std::int64_t>(std::llround(seconds * options.fps));
-    for (std::int64_t i = 0; i < frames && !engine.hasQuit(); ++i) {
-        if (terminationRequested()) {
-            log.write("runner: terminated; pausing and saving");
-            engine.setPaused(true);
-            break;
-        }
-        if (options.bot) bot.beforeFrame(engine);
-        script.beforeFrame(engine);
-        engine.frame(dt);
-    }
+    NullHost host(1.0 / options.fps, static_cast<std::int64_t>(std::llround(seconds * options.fps)));
+    FrameDriver driver(engine, host);
+    play(driver);
+    endOnSignal(driver);
+    driver.run();
     engine.quit();
     if (options.dumpSettings) std::cout << engine.settings().document() << std::endl;
     return 0;

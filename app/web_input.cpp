@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/runtime/frame_driver.hpp"
 #include "platform/web/web_canvas.hpp"
 
 namespace fr::app {
@@ -11,7 +12,7 @@ namespace {
 
 struct Listener {
     WebCanvas* canvas = nullptr;
-    FieldTap* tap = nullptr;
+    FrameDriver* driver = nullptr;
     long finger = -1;  // the touch that is the pointer, -1 for none
     bool mouseHeld = false;
 };
@@ -25,7 +26,7 @@ Vec2 toPixels(double cssX, double cssY) {
 }
 
 void send(InputEvent::Type type, Vec2 at) {
-    (*listener.tap)(InputEvent{type, Key::None, at, 0, ""});
+    listener.driver->input(InputEvent{type, Key::None, at, 0, ""});
 }
 
 EM_BOOL onMouse(int kind, const EmscriptenMouseEvent* e, void*) {
@@ -85,16 +86,16 @@ Key keyOf(const EmscriptenKeyboardEvent* e) {
 EM_BOOL onKey(int kind, const EmscriptenKeyboardEvent* e, void*) {
     const Key key = keyOf(e);
     if (key == Key::None || e->repeat) return EM_FALSE;
-    (*listener.tap)(InputEvent{kind == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
-                               key, Vec2(0), 0, ""});
+    listener.driver->input(InputEvent{
+        kind == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, key, Vec2(0), 0, ""});
     return EM_TRUE;
 }
 
 }  // namespace
 
-void listenToWebInput(const char* selector, WebCanvas& canvas, FieldTap& tap) {
+void listenToWebInput(const char* selector, WebCanvas& canvas, FrameDriver& driver) {
     listener.canvas = &canvas;
-    listener.tap = &tap;
+    listener.driver = &driver;
     emscripten_set_mousedown_callback(selector, nullptr, EM_TRUE, onMouse);
     // Releases and drags outside the canvas still end or move the press.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouse);

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "demo.hpp"
-#include "field_tap.hpp"
 #include "game_types.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/scene_file/asset_files.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/services/text.hpp"
+#include "platform/ui/field_tap.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "platform/web/web_analytics.hpp"
 #include "platform/web/web_canvas.hpp"
@@ -76,10 +76,12 @@ int main() {
     // game runs on, unseen.
     static fr::Renderer renderer(engine);
     if (canvas.createContext(log) && renderer.initialize("/fonts")) engine.addModule(&renderer);
-    // Screen elements take presses before the scene's 3D picking (registered at its first camera).
+    // Screen elements take presses before the scene's 3D picking (registered at its first
+    // camera); a press on the field is the boost button "Tap" too.
     fr::addUiRaycaster(engine);
-    static fr::app::FieldTap fieldTap(engine);
-    fr::app::listenToWebInput("#canvas", canvas, fieldTap);
+    fr::addFieldTap(engine, "Tap");
+    static fr::WebRunner runner(engine);
+    fr::app::listenToWebInput("#canvas", canvas, runner.driver());
 
     if (fr_page_asks_for_demo()) {
         log.write("web: running the runtime demo");
@@ -100,7 +102,6 @@ int main() {
         return 1;
     }
 
-    static fr::WebRunner runner(engine);
     runner.setBeforeFrame([] {
         canvas.fitToCssSize();
         engine.setScreenSize(fr::Vec2(canvas.width(), canvas.height()));

@@ -39,8 +39,7 @@ int glfwUsers = 0;
 
 }  // namespace
 
-Window::Window(Engine& engine)
-    : engine_(engine), listener_([&engine](InputEvent e) { engine.input().queue(std::move(e)); }) {}
+Window::Window(Engine& engine) : engine_(engine) {}
 
 Window::~Window() {
     if (window_) glfwDestroyWindow(window_);
@@ -115,11 +114,18 @@ bool Window::open(const WindowConfig& config, std::string& why) {
 
 void Window::updatePause() {
     const bool paused = iconified_ || !focused_;
-    if (paused != engine_.paused()) engine_.setPaused(paused);
+    if (paused == engine_.paused()) return;
+    if (driver_)
+        driver_->setPaused(paused);
+    else
+        engine_.setPaused(paused);
 }
 
 void Window::emit(InputEvent event) {
-    if (listener_) listener_(std::move(event));
+    if (driver_)
+        driver_->input(std::move(event));
+    else
+        engine_.input().queue(std::move(event));
 }
 
 Vec2 Window::drawableSize() const {
@@ -137,27 +143,26 @@ Vec2 Window::pointerAt(double x, double y) const {
     return Vec2(static_cast<float>(x * sx), static_cast<float>(drawable.y - y * sy));
 }
 
-bool Window::step(const FrameCallback& frame) {
-    if (!window_ || glfwWindowShouldClose(window_)) return false;
+std::optional<double> Window::nextFrame(FrameDriver& driver) {
+    if (!window_ || glfwWindowShouldClose(window_)) return std::nullopt;
+    if (nextFrame_ < 0) nextFrame_ = glfwGetTime();
+    driver_ = &driver;
     glfwPollEvents();
+    driver_ = nullptr;
+    if (timeLimit_ && engine_.time().time >= *timeLimit_) return std::nullopt;
     const double now = glfwGetTime();
     const double dt = lastTime_ < 0 ? 1.0 / 60 : now - lastTime_;
     lastTime_ = now;
-    if (!frame(dt)) return false;
+    return dt;
+}
+
+void Window::present(FrameDriver& /*driver*/) {
     glfwSwapBuffers(window_);
     // Pace to the target frame rate (a swap interval is not honoured everywhere, e.g. Xvfb).
     const int fps = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : 60;
     nextFrame_ = std::max(nextFrame_ + 1.0 / fps, glfwGetTime() - 0.25);
     const double wait = nextFrame_ - glfwGetTime();
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    return true;
-}
-
-long Window::run(const FrameCallback& frame) {
-    long frames = 0;
-    nextFrame_ = glfwGetTime();
-    while (step(frame)) ++frames;
-    return frames;
 }
 
 }  // namespace fr

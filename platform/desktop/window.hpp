@@ -1,19 +1,19 @@
 #pragma once
-// The desktop window: GLFW with an OpenGL ES 3.0 context (X11; under Xvfb with Mesa too).
-// The main loop is a per-frame callback that the window calls once a frame, paced to the
-// engine's target frame rate, never a loop of the game's own, so that the browser's frame
-// loop runs the same callback.
+// The desktop window: GLFW with an OpenGL ES 3.0 context (X11; under Xvfb with Mesa too), a
+// host of the frame driver (platform/runtime/frame_driver.hpp): its clock is the wall clock,
+// its frames are paced to the engine's target frame rate, and presenting swaps the buffers.
 //
 // Input: the mouse (and touch, which the window system delivers as the mouse) becomes the
 // pointer, in pixels of the drawable with the origin at the bottom left; keys become key
-// events. Events go to the input listener (by default straight into the engine's queue).
-// A minimised or unfocused window pauses the engine; restored and focused, it resumes. The
-// drawable size is the engine's screen size, set on open and on every resize.
+// events; both go to the driver's input. A minimised or unfocused window pauses the game;
+// restored and focused, it resumes. The drawable size is the engine's screen size, set on open and on every resize.
 
 #include <functional>
 #include <string>
 
-#include "platform/runtime/engine.hpp"
+#include <optional>
+
+#include "platform/runtime/frame_driver.hpp"
 
 struct GLFWwindow;
 
@@ -25,28 +25,26 @@ struct WindowConfig {
     std::string title = "Fieldrace";
 };
 
-class Window {
+class Window final : public Host {
 public:
-    // Returns false to close the window (the game has quit).
-    using FrameCallback = std::function<bool(double deltaSeconds)>;
-    using InputListener = std::function<void(InputEvent)>;
-
     explicit Window(Engine& engine);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     // Opens the window with its context current; false, with the reason, when there is no
     // display or no OpenGL ES 3.
     bool open(const WindowConfig& config, std::string& why);
-    void setInputListener(InputListener listener) { listener_ = std::move(listener); }
-    // Runs the frame callback once per display frame until it returns false or the window
-    // is closed; returns the frames run.
-    long run(const FrameCallback& frame);
-    // One pass: events, the callback, the buffer swap, then the wait for the next frame's
-    // time. False when the window should close.
-    bool step(const FrameCallback& frame);
+    // The run ends once the game time reaches `seconds` (none: when the window is closed or
+    // the game quits).
+    void setTimeLimit(std::optional<double> seconds) { timeLimit_ = seconds; }
     Vec2 drawableSize() const;
+
+    // Events, then the wall time since the last frame; nothing once the window is closed or
+    // the time limit is reached.
+    std::optional<double> nextFrame(FrameDriver& driver) override;
+    // The buffer swap, then the wait for the next frame's time.
+    void present(FrameDriver& driver) override;
 
 private:
     static Window* of(GLFWwindow* window);
@@ -55,10 +53,11 @@ private:
     void updatePause();
 
     Engine& engine_;
+    FrameDriver* driver_ = nullptr;  // while it polls the events
     GLFWwindow* window_ = nullptr;
-    InputListener listener_;
+    std::optional<double> timeLimit_;
     double lastTime_ = -1;
-    double nextFrame_ = 0;
+    double nextFrame_ = -1;
     bool pointerHeld_ = false;
     bool iconified_ = false, focused_ = true;
 };

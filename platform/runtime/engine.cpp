@@ -563,12 +563,15 @@ void Engine::dispatchPointer(const std::vector<InputEvent>& events) {
                 if ((hit = raycaster(e.position))) break;
             pointerCapture_ = ObjectRef(hit);
             pressPosition_ = e.position;
-            if (hit) deliver(hit, &Component::onPointerDown, PointerEvent{e.position, e.position, e.button});
+            for (const auto& observe : pointerObservers_) observe(e, hit);
+            if (SceneObject* target = pointerCapture_.get())
+                deliver(target, &Component::onPointerDown, PointerEvent{e.position, e.position, e.button});
         } else if (e.type == InputEvent::Type::PointerMove) {
             if (SceneObject* target = pointerCapture_.get())
                 deliver(target, &Component::onDrag, PointerEvent{e.position, pressPosition_, e.button});
         } else if (e.type == InputEvent::Type::PointerUp) {
             // The release goes to whatever received the press, wherever the pointer is now.
+            for (const auto& observe : pointerObservers_) observe(e, pointerCapture_.get());
             if (SceneObject* target = pointerCapture_.get())
                 deliver(target, &Component::onPointerUp, PointerEvent{e.position, pressPosition_, e.button});
             pointerCapture_.reset();

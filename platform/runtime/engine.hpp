@@ -60,6 +60,9 @@ public:
 // Finds what lies under a screen point: a screen element or a collider. Raycasters are
 // asked in registration order; the first hit receives the press.
 using PointerRaycaster = std::function<SceneObject*(Vec2 screenPoint)>;
+// Sees each pointer press with what it hit (null: nothing) and each release with what took
+// the press, before they are delivered (the field tap, platform/ui/field_tap).
+using PointerObserver = std::function<void(const InputEvent& event, SceneObject* target)>;
 
 struct EngineConfig {
     double maxDeltaSeconds = 1.0 / 3.0;  // frame delta cap ("0.333 s' worth" of fixed steps)
@@ -102,6 +105,7 @@ public:
     template <class M>
     M& ownedModule();
     void addPointerRaycaster(PointerRaycaster raycaster) { raycasters_.push_back(std::move(raycaster)); }
+    void addPointerObserver(PointerObserver observer) { pointerObservers_.push_back(std::move(observer)); }
 
     // The frame (docs/ARCHITECTURE.md, "One frame"). `deltaSeconds` is capped.
     void frame(double deltaSeconds);
@@ -265,6 +269,7 @@ private:
 
     std::vector<EngineModule*> modules_;
     std::vector<PointerRaycaster> raycasters_;
+    std::vector<PointerObserver> pointerObservers_;
     ObjectRef pointerCapture_;
     Vec2 pressPosition_{0};
 

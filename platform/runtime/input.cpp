@@ -35,6 +35,15 @@ bool Input::getButton(std::string_view name) const {
     return virtualHeld_.find(name) != virtualHeld_.end();
 }
 
+void Input::pressVirtual(const std::string& name) {
+    if (!virtualHeld_.count(name)) virtualDown_.insert(name);
+    virtualHeld_.insert(name);
+}
+
+void Input::releaseVirtual(const std::string& name) {
+    virtualHeld_.erase(name);
+}
+
 std::vector<InputEvent> Input::beginFrame() {
     keysDown_.clear();
     keysUp_.clear();
@@ -65,11 +74,10 @@ std::vector<InputEvent> Input::beginFrame() {
                 pointerUp_ = true;
                 break;
             case InputEvent::Type::VirtualDown:
-                if (!virtualHeld_.count(e.name)) virtualDown_.insert(e.name);
-                virtualHeld_.insert(e.name);
+                pressVirtual(e.name);
                 break;
             case InputEvent::Type::VirtualUp:
-                virtualHeld_.erase(e.name);
+                releaseVirtual(e.name);
                 break;
         }
     }

@@ -98,6 +98,10 @@ public:
 
     // Step 1: applies the queued events; returns them for pointer dispatch.
     std::vector<InputEvent> beginFrame();
+    // A virtual button goes down or up at once, for the rest of this frame and on (the field
+    // tap presses "Tap" while the press it sees is dispatched).
+    void pressVirtual(const std::string& name);
+    void releaseVirtual(const std::string& name);
 
 private:
     std::vector<InputEvent> queued_;

@@ -57,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE const char* fieldrace_state_json() {
 
 namespace fr {
 
-WebRunner::WebRunner(Engine& engine) : engine_(engine) {
+WebRunner::WebRunner(Engine& engine) : engine_(engine), driver_(engine, *this) {
     running = this;
 }
 
@@ -97,25 +97,27 @@ std::string WebRunner::stateJson() const {
 }
 
 void WebRunner::frame(double nowMs) {
-    if (engine_.hasQuit()) {
-        emscripten_cancel_main_loop();
-        return;
-    }
-    if (engine_.paused()) return;
-    const double delta = lastMs_ < 0 ? kFrameSeconds : (nowMs - lastMs_) / 1000.0;
-    lastMs_ = nowMs;
-    if (beforeFrame_) beforeFrame_();
-    engine_.frame(delta > 0 ? delta : 0);
-    if (!firstFrameShown_) {
-        firstFrameShown_ = true;
-        fr_first_frame_done();
-    }
+    nowMs_ = nowMs;
+    if (!driver_.step() && driver_.ended()) emscripten_cancel_main_loop();
+}
+
+std::optional<double> WebRunner::nextFrame(FrameDriver& /*driver*/) {
+    if (engine_.paused()) return 0.0;  // a frame that arrives while hidden runs nothing
+    const double delta = lastMs_ < 0 ? kFrameSeconds : (nowMs_ - lastMs_) / 1000.0;
+    lastMs_ = nowMs_;
+    return delta > 0 ? delta : 0;
+}
+
+void WebRunner::present(FrameDriver& /*driver*/) {
+    if (engine_.paused() || firstFrameShown_) return;
+    firstFrameShown_ = true;
+    fr_first_frame_done();
 }
 
 void WebRunner::pageHidden(bool hidden) {
     if (hidden == engine_.paused()) return;
     engine_.log().write(hidden ? "web: page hidden; pausing and saving" : "web: page visible again; resuming");
-    engine_.setPaused(hidden);
+    driver_.setPaused(hidden);
     lastMs_ = -1;  // hidden time is not played
 }
 

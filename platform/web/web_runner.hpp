@@ -1,5 +1,6 @@
 #pragma once
-// Runs an engine in the browser: one engine frame per browser animation frame
+// Runs an engine in the browser, as a host of the frame driver
+// (platform/runtime/frame_driver.hpp): one engine frame per browser animation frame
 // (emscripten_set_main_loop, never a blocking loop), the page's visibility as the
 // application pause, and the state the page and its tests read through the exported C
 // function fieldrace_state_json().
@@ -16,17 +17,17 @@
 
 #include <nlohmann/json.hpp>
 
-namespace fr {
+#include "platform/runtime/frame_driver.hpp"
 
-class Engine;
+namespace fr {
 
 // A named part of the state JSON (the game adds balances, race position, train, ...).
 using StateProvider = std::function<nlohmann::json()>;
 
-class WebRunner {
+class WebRunner final : public Host {
 public:
     explicit WebRunner(Engine& engine);
-    ~WebRunner();
+    ~WebRunner() override;
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
@@ -35,7 +36,9 @@ public:
     void run();
 
     // Called before every engine frame (the canvas size follows its CSS size here).
-    void setBeforeFrame(std::function<void()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+    void setBeforeFrame(std::function<void()> beforeFrame) { driver_.addBeforeFrame(std::move(beforeFrame)); }
+    // The frame driver: the page's input goes to driver().input().
+    FrameDriver& driver() { return driver_; }
     // Adds or replaces the state part `name`; the built-in parts are "scene", "frame",
     // "time", "paused" and "settings".
     void addStateProvider(std::string name, StateProvider provider);
@@ -45,6 +48,8 @@ public:
 
     // One browser frame at `nowMs` (milliseconds of any monotonic clock).
     void frame(double nowMs);
+    std::optional<double> nextFrame(FrameDriver& driver) override;
+    void present(FrameDriver& driver) override;
     // The page was hidden (true) or shown again (false).
     void pageHidden(bool hidden);
     Engine& engine() { return engine_; }
@@ -54,8 +59,9 @@ public:
 
 private:
     Engine& engine_;
-    std::function<void()> beforeFrame_;
+    FrameDriver driver_;
     std::vector<std::pair<std::string, StateProvider>> providers_;
+    double nowMs_ = 0;
     double lastMs_ = -1;  // none: the next frame is the first one, or the first after a resume
     bool firstFrameShown_ = false;
 };

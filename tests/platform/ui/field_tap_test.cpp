@@ -1,6 +1,7 @@
+#include "platform/ui/field_tap.hpp"
+
 #include <gtest/gtest.h>
 
-#include "field_tap.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_raycaster.hpp"
@@ -21,7 +22,8 @@ TEST(FieldTap, APressOnTheFieldIsTheTapButtonAndAButtonPressIsNot) {
     shop->addComponent<fr::UIRect>()->set(fr::Vec2(0), fr::Vec2(540, 200),
                                           fr::Vec2(200, 100));  // pixels 220 … 320 × 75 … 125
     shop->addComponent<fr::Button>();
-    fr::app::FieldTap tap(engine);
+    fr::addFieldTap(engine, "Tap");
+    const auto tap = [&engine](InputEvent e) { engine.input().queue(std::move(e)); };
     struct Row {
         fr::Vec2 at;
         bool tap;
