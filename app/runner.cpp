@@ -205,8 +205,8 @@ int run(const RunOptions& options) {
                 return 1;
             }
             std::printf("fieldrace: wrote %s (%d x %d, %.3f s, %d draw calls, %lld mesh instances, %s)\n",
-                        options.screenshot.c_str(), host.context().width(), host.context().height(),
-                        engine.time().time, host.renderer().stats().drawCalls,
+                        options.screenshot.c_str(), host.context().width(), host.context().height(), engine.time().time,
+                        host.renderer().stats().drawCalls,
                         static_cast<long long>(host.renderer().stats().meshInstances),
                         host.context().rendererName().c_str());
             return 0;

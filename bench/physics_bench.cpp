@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "physics_race_load.hpp"
+#include "fixtures/physics_race_load.hpp"
 #include "platform/physics/physics_world.hpp"
 
 using namespace fr;

@@ -8,30 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "game_types.hpp"
+#include "fixtures/shipped_game.hpp"
 #include "platform/runtime/engine.hpp"
-#include "platform/scene_file/build_list.hpp"
 
 namespace {
 
 void BM_RaceMinute(benchmark::State& state) {
-    fr::app::registerAllTypes();
-    const fr::AssetFiles assets(fr::app::defaultAssetsRoot());
-    std::vector<std::string> faults;
-    const std::vector<fr::SceneDef> scenes = fr::loadBuildList(assets, "build_list.json", faults);
-    if (!faults.empty() || scenes.empty()) {
-        state.SkipWithError("the build list does not load");
-        return;
-    }
     constexpr int kFrames = 3600;
     double frameSeconds = 0;
     double loadSeconds = 0;
     for (auto _ : state) {
-        fr::Engine engine;
-        engine.log().setEcho(nullptr);
-        engine.setBuildList(scenes);
+        fr::test::ShippedGame game;  // the build list read, every type registered
+        fr::Engine& engine = game.engine();
         const auto begin = std::chrono::steady_clock::now();
-        if (!engine.loadSceneNow(0)) {
+        if (!game.start(0)) {
             state.SkipWithError("the race scene does not load");
             return;
         }

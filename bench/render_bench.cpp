@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "fixtures/shipped_game.hpp"
 #include "game_types.hpp"
 #include "platform/graphics/camera.hpp"
 #include "platform/graphics/mesh_filter.hpp"
@@ -130,22 +131,16 @@ void frame(benchmark::State& state, bool finish) {
 // The shipped first level three seconds in (its maize field, the harvester, the HUD).
 struct Race {
     EglContext context;
-    Engine engine;
-    Renderer renderer{engine};
+    fr::test::ShippedGame game;
+    Renderer renderer{game.engine()};
     bool ready = false;
 
     Race() {
         std::string why;
-        engine.log().setEcho(nullptr);
         if (!context.create(540, 960, why)) return;
-        engine.setScreenSize(Vec2(540, 960));
-        fr::app::registerAllTypes();
-        const AssetFiles assets(fr::app::defaultAssetsRoot());
-        std::vector<std::string> faults;
-        engine.setBuildList(loadBuildList(assets, "build_list.json", faults));
-        if (!faults.empty() || !engine.loadSceneNow(0) || !renderer.initialize(assets.root() + "/fonts")) return;
+        if (!game.start(0) || !renderer.initialize(fr::app::defaultAssetsRoot() + "/fonts")) return;
         renderer.setFramebuffer(context.framebuffer());
-        for (int i = 0; i < 180; ++i) engine.frame(1.0 / 60);
+        game.seconds(3);
         ready = true;
     }
 };

@@ -14,13 +14,12 @@
 #include "core/touch_manager.hpp"
 #include "fields/harvest_new.hpp"
 #include "fields/object_pooler.hpp"
+#include "fixtures/shipped_game.hpp"
 #include "platform/runtime/engine.hpp"
-#include "platform/scene_file/build_list.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 #include "race/loader.hpp"
 #include "rivals/ai_movement.hpp"
-#include "runner.hpp"
 #include "scenery/paralax.hpp"
 
 namespace fr {
@@ -43,14 +42,8 @@ std::size_t objectsBesideRivals(const Engine& engine) {
 }
 
 struct ShippedRace : ::testing::Test {
-    Engine engine;
-    ShippedRace() {
-        app::registerAllTypes();
-        engine.log().setEcho(nullptr);
-        const AssetFiles assets(app::defaultAssetsRoot());
-        std::vector<std::string> faults;
-        engine.setBuildList(loadBuildList(assets, "build_list.json", faults));
-    }
+    test::ShippedGame game;
+    Engine& engine = game.engine();
 };
 
 TEST_F(ShippedRace, OneMinuteFromAFirstStart) {
@@ -65,7 +58,7 @@ TEST_F(ShippedRace, OneMinuteFromAFirstStart) {
         paidFrames.push_back(e.frame);
         last = now;
     });
-    ASSERT_TRUE(engine.loadSceneNow(0));
+    ASSERT_TRUE(game.start(0));
     engine.frame(1.0 / 60);
     engine.frame(1.0 / 60);
     auto* driver = Harvester_GameManager::Instance.get();
@@ -74,7 +67,10 @@ TEST_F(ShippedRace, OneMinuteFromAFirstStart) {
     ASSERT_NE(grid, nullptr);
     ObjectPooler* pool = ObjectPooler::SharedInstance.get();
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->pooledObjects.size(), 900u);  // filled before the first block
+    // Filled before the first block, with what the scene asks of each row.
+    std::size_t asked = 0;
+    for (const ObjectPoolItem& item : pool->itemsToPool) asked += static_cast<std::size_t>(item.amountToPool);
+    EXPECT_EQ(pool->pooledObjects.size(), asked);
     const std::size_t objects = objectsBesideRivals(engine);
 
     std::set<float> pivots;
@@ -106,13 +102,14 @@ TEST_F(ShippedRace, OneMinuteFromAFirstStart) {
                 if (o->activeSelf())
                     standing.insert({std::lround(o->position().x * 100), std::lround(o->position().z * 100)});
             const float front = h.object().position().z + 6;
+            const float lineX = grid->cultureLine ? grid->cultureLine->position().x : grid->object().position().x;
             int missing = 0, places = 0;
             for (float rowZ = 3; rowZ < z + grid->blockLength(); rowZ += grid->spacement) {
                 if (rowZ < front) continue;
                 for (int c = 0; c < grid->width; ++c) {
                     ++places;
-                    missing += standing.count(
-                                   {std::lround((8.25f - 1.5f * static_cast<float>(c)) * 100), std::lround(rowZ * 100)})
+                    missing += standing.count({std::lround((lineX - grid->spacement * static_cast<float>(c)) * 100),
+                                               std::lround(rowZ * 100)})
                                    ? 0
                                    : 1;
                 }
@@ -123,30 +120,33 @@ TEST_F(ShippedRace, OneMinuteFromAFirstStart) {
     HarvesterMovement& h = *driver->harvesterMovement;
     EXPECT_EQ(grid->holes(), 0);
     EXPECT_GE(fieldChecks, 5);
-    // One jump of 45 for each block after the first: a block every 7.5 s at 6 units a second.
+    // One jump of a block length for each block after the first: a block every 7.5 s at 6
+    // units a second.
     std::vector<float> jumps(pivots.begin(), pivots.end());
-    for (std::size_t i = 1; i < jumps.size(); ++i) EXPECT_FLOAT_EQ(jumps[i] - jumps[i - 1], 45) << i;
+    for (std::size_t i = 1; i < jumps.size(); ++i) EXPECT_FLOAT_EQ(jumps[i] - jumps[i - 1], grid->blockLength()) << i;
     EXPECT_GE(jumps.size(), 8u);
     EXPECT_LT(mostShown, pool->pooledObjects.size());
     RecordProperty("mostPlantsShown", static_cast<int>(mostShown));
 
-    // The loaders harvest: each crop contact pays 50 (level 0, income 0), and every 16 fixed
-    // steps the train of two is paid 51 a loader.
+    // The loaders harvest: each crop contact pays earnedMoney (level 0, income 0), and every
+    // 16 fixed steps the train of two is paid earnedMoney + 4^0 a loader.
+    const long long cropPay = driver->earnedMoney;
+    const long long trainPay = HarvesterMovement::harvestPayment(driver->earnedMoney, 0, 0);
     ASSERT_EQ(h.loaders.size(), 2u);
     EXPECT_TRUE(h.isHarvesting);
     for (const auto& l : h.loaders) EXPECT_TRUE(l->startedTrail());
     long long crops = 0, payments = 0;
     for (long long a : amounts) {
-        EXPECT_TRUE(a == 50 || a == 51) << a;
-        crops += a == 50;
-        payments += a == 51;
+        EXPECT_TRUE(a == cropPay || a == trainPay) << a;
+        crops += a == cropPay;
+        payments += a == trainPay;
     }
     EXPECT_EQ(payments % 2, 0);
     const TouchManager& wallet = *TouchManager::Instance.get();
-    EXPECT_EQ(static_cast<long long>(wallet.Money), 50 * crops + 51 * payments);
-    // Each loader sweeps one column: a plant every 1.5 units at 6 units a second.
+    EXPECT_EQ(static_cast<long long>(wallet.Money), cropPay * crops + trainPay * payments);
+    // Each loader sweeps one column: a plant every spacement units at 6 units a second.
     const float travelled = h.object().position().z;
-    EXPECT_NEAR(static_cast<double>(crops), 2 * travelled / 1.5, 6);
+    EXPECT_NEAR(static_cast<double>(crops), 2 * travelled / grid->spacement, 6);
     // From the first contact on, a payment step every 16 fixed steps of 0.02 s.
     const double firstContact = static_cast<double>(paidFrames.front()) / 60;
     EXPECT_NEAR(static_cast<double>(payments / 2), (60 - firstContact) / 0.32, 1.5);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fixtures/shipped_game.hpp"
 #include "options.hpp"
 #include "runner.hpp"
 
@@ -36,10 +37,10 @@ TEST(ShopScene, HarvestThenBuyEachSlotThroughItsButtonAndFindItAllStored) {
     std::ifstream(dir / "data" / "settings.json") >> stored;
     const nlohmann::json& ints = stored["ints"];
     // Each price once raised by its multiplier, up to the next whole number.
-    EXPECT_EQ(ints["Prices0"], 3875);   // 2500 × 1.55
-    EXPECT_EQ(ints["Prices1"], 8000);   // 4000 × 2
-    EXPECT_EQ(ints["Prices2"], 9600);   // 6000 × 1.6
-    EXPECT_EQ(ints["Prices3"], 24000);  // 10000 × 2.4
+    const fr::test::ShippedShop shop = fr::test::shippedShop();
+    ASSERT_EQ(shop.prices.size(), 4u);
+    for (std::size_t slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(ints["Prices" + std::to_string(slot)], shop.priceAfter(slot, 1)) << slot;
     EXPECT_FALSE(ints.contains("decreaseMultiples"));
     EXPECT_EQ(ints["Income"], 1);
     EXPECT_EQ(ints["SpeedUpIndex"], 1);
@@ -49,7 +50,7 @@ TEST(ShopScene, HarvestThenBuyEachSlotThroughItsButtonAndFindItAllStored) {
     EXPECT_EQ(ints["harvestPlatformIndex"], 0);
     // The shop prompts went through the four slots; the closing one comes at the next check.
     for (const char* key : {"TutStart", "Tut0", "Tut1", "Tut2", "Tut3"}) EXPECT_TRUE(ints.contains(key)) << key;
-    EXPECT_GT(stored["floats"]["Money"].get<double>(), 0);  // what the harvest paid beyond the 22500 spent
+    EXPECT_GT(stored["floats"]["Money"].get<double>(), 0);  // what the harvest paid beyond the prices
     fs::remove_all(dir);
 }
 
@@ -64,16 +65,19 @@ TEST(Bot, PlaysTheShippedRaceBuyingTheCheapestFirst) {
     ASSERT_EQ(fr::app::run(*options), 0);
     nlohmann::json stored;
     std::ifstream(dir / "settings.json") >> stored;
-    // The drawbar (2500) is the cheapest slot: bought first, and again (3875) before the speed (4000).
+    // The drawbar is the cheapest slot: bought first, and again (raised once) before the speed.
+    const fr::test::ShippedShop shop = fr::test::shippedShop();
+    ASSERT_EQ(shop.prices.size(), 4u);
+    ASSERT_LT(shop.priceAfter(0, 1), shop.prices[1]);
     std::vector<std::string> buys;
     std::ifstream log(dir / "fieldrace.log");
     for (std::string line; std::getline(log, line);)
         if (line.rfind("bot: buys", 0) == 0) buys.push_back(line);
     ASSERT_GE(buys.size(), 3u);
-    EXPECT_EQ(buys[0], "bot: buys slot 0 for 2500");
-    EXPECT_EQ(buys[1], "bot: buys slot 0 for 3875");
-    EXPECT_EQ(buys[2], "bot: buys slot 1 for 4000");
-    EXPECT_GT(stored["ints"]["Prices0"].get<int>(), 3875);
+    EXPECT_EQ(buys[0], "bot: buys slot 0 for " + std::to_string(shop.prices[0]));
+    EXPECT_EQ(buys[1], "bot: buys slot 0 for " + std::to_string(shop.priceAfter(0, 1)));
+    EXPECT_EQ(buys[2], "bot: buys slot 1 for " + std::to_string(shop.prices[1]));
+    EXPECT_GT(stored["ints"]["Prices0"].get<int>(), shop.priceAfter(0, 1));
     fs::remove_all(dir);
 }
 

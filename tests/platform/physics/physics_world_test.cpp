@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "../../../bench/physics_race_load.hpp"
+#include "fixtures/physics_race_load.hpp"
 #include "platform/physics/physics_test_util.hpp"
 #include "platform/services/log.hpp"
 
