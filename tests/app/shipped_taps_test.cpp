@@ -1,0 +1,79 @@
+// The shipped race through a finger's path: a tap lands on a shop button or on the field as
+// a press and a release of the pointer, found under it by the engine once. Two games side
+// by side keep to their own objects.
+
+#include <gtest/gtest.h>
+
+#include "core/touch_manager.hpp"
+#include "fixtures/shipped_game.hpp"
+#include "fixtures/waits.hpp"
+#include "race/harvester_game_manager.hpp"
+#include "race/harvester_movement.hpp"
+
+namespace fr::test {
+namespace {
+
+std::size_t trainOf(ShippedGame& game) {
+    EngineScope scope(game.engine());
+    const Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
+    return driver && driver->harvesterMovement ? driver->harvesterMovement->loaders.size() : 0;
+}
+
+TouchManager* walletOf(ShippedGame& game) {
+    EngineScope scope(game.engine());
+    return TouchManager::Instance.get();
+}
+
+TEST(ShippedTaps, ATapOnTheDrawbarBuysALoaderAndATapOnTheFieldIsTheBoost) {
+    const ShippedShop shop = shippedShop();
+    ASSERT_FALSE(shop.prices.empty());
+    ShippedGame game;
+    ASSERT_TRUE(game.start());
+    game.frames(2);
+    TouchManager* wallet = walletOf(game);
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_TRUE(waitUntil(
+        game, [&] { return wallet->Money >= static_cast<float>(shop.prices[0]); }, 30, "the money for the drawbar"));
+    const std::size_t train = trainOf(game);
+    ASSERT_TRUE(game.tapAt("Shop/Drawbar"));
+    EXPECT_EQ(trainOf(game), train + 1);
+    EXPECT_FALSE(game.tapAt("Shop/NoSuchButton"));
+
+    // The field: the press is the virtual button "Tap" at once, its click the wallet's boost.
+    const Vec2 field(270, 600);
+    game.driver().input(InputEvent{InputEvent::Type::PointerDown, Key::None, field, 0, ""});
+    game.frames(1);
+    EXPECT_TRUE(game.engine().input().getButtonDown("Tap"));
+    game.driver().input(InputEvent{InputEvent::Type::PointerUp, Key::None, field, 0, ""});
+    game.frames(1);
+    EXPECT_FALSE(game.engine().input().getButton("Tap"));
+    EXPECT_GT(wallet->timeBoosted, 0);
+}
+
+TEST(ShippedTaps, TwoGamesSideBySideKeepToTheirOwnObjects) {
+    const ShippedShop shop = shippedShop();
+    ASSERT_FALSE(shop.prices.empty());
+    ShippedGame first, second;
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(second.start());
+    second.frames(2);  // its starts: the harvester and its train are built
+    TouchManager* firstWallet = walletOf(first);
+    TouchManager* secondWallet = walletOf(second);
+    ASSERT_NE(firstWallet, nullptr);
+    ASSERT_NE(firstWallet, secondWallet);
+    ASSERT_TRUE(waitUntil(
+        first, [&] { return firstWallet->Money >= static_cast<float>(shop.prices[0]); }, 30,
+        "the money for the drawbar in the first game"));
+    const float secondMoney = secondWallet->Money;
+    const std::size_t firstTrain = trainOf(first), secondTrain = trainOf(second);
+    ASSERT_TRUE(first.tapAt("Shop/Drawbar"));
+    second.frames(2);
+    EXPECT_EQ(trainOf(first), firstTrain + 1);
+    EXPECT_EQ(trainOf(second), secondTrain);
+    EXPECT_EQ(secondWallet->Money, secondMoney) << "the first game's harvest paid the second wallet";
+    EXPECT_EQ(first.engine().settings().getInt("Prices0", 0), shop.priceAfter(0, 1));
+    EXPECT_FALSE(second.engine().settings().hasKey("Prices0"));
+}
+
+}  // namespace
+}  // namespace fr::test
