@@ -8,6 +8,7 @@
 
 #include "core/shop_fixture.hpp"
 #include "core/stored_keys.hpp"
+#include "fixtures/waits.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/ui/fill_image.hpp"
 
@@ -28,14 +29,13 @@ struct UnlockWorld : ShopWorld {
         driver->NoMoreHarvest = logHook("no more harvest");
         bindHooks(*driver);
     }
-    // Money gains until the bar is full, counted from the scene start's loading gain.
-    int gainsToFill() {
-        int gains = driver->fillNewHarvestValue > 0 ? 1 : 0;
-        while (!(driver->fillNewHarvestValue >= 1)) {
-            wallet->AddMoney(1);
-            ++gains;
-        }
-        return gains;
+    // Money gains until the bar is full, counted from the scene start's loading gain; a bar
+    // that never fills fails the test after a million gains (-1).
+    std::int64_t gainsToFill() {
+        const std::int64_t loading = driver->fillNewHarvestValue > 0 ? 1 : 0;
+        const std::int64_t gains = repeatUntil([&] { return driver->fillNewHarvestValue >= 1; },
+                                               [&] { wallet->AddMoney(1); }, 1000000, "the new-harvester bar filling");
+        return gains < 0 ? gains : loading + gains;
     }
     std::vector<std::string> analytics() { return dynamic_cast<RecordingAnalytics&>(engine.analytics()).lines(); }
 };

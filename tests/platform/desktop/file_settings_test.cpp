@@ -190,7 +190,10 @@ public:
 
     int create(const std::string& path, int& fd) override {
         ++creates;
-        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Held at most ten seconds, so that a test that fails before it lets go cannot hang.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (hold && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return failing == Step::create ? EACCES : SettingsFiles::create(path, fd);
     }
     int write(int fd, const char* data, std::size_t size) override {
@@ -272,7 +275,10 @@ TEST_F(FileSettingsTest, NewerDocumentSupersedesAnUnwrittenOne) {
     files->hold = true;  // the writer stops inside the first save
     store.setInt("Golden", 1);
     store.persist();
-    while (files->creates == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (files->creates == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(files->creates, 1) << "the writer never started the first save";
     // The frame goes on while the disk is busy.
     for (int i = 2; i <= 10; ++i) {
         store.setInt("Golden", i);
