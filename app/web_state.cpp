@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/shop.hpp"
 #include "core/touch_manager.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -35,6 +36,11 @@ void addGameState(WebRunner& runner, Engine& engine, WebCanvas& canvas) {
         const TouchManager* wallet = TouchManager::Instance.get();
         if (!wallet) return nlohmann::json();
         return nlohmann::json{{"Money", wallet->Money}, {"Golden", wallet->Golden}};
+    });
+    runner.addStateProvider("shop", [] {
+        const Shop* shop = Shop::Instance.get();
+        if (!shop) return nlohmann::json();
+        return nlohmann::json{{"prices", shop->prices}};
     });
     runner.addStateProvider("race", [] {
         const HarvesterMovement* harvester = playerHarvester();

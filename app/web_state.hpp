@@ -2,6 +2,7 @@
 // The game's parts of the page's state JSON, and where an object sits on the page, for the
 // browser test and for support:
 //   "balance":  {"Money": 812.5, "Golden": 20}               (null outside a race scene)
+//   "shop":     {"prices": [2500, 4000, 6000, 10000]}        (null without a shop)
 //   "race":     {"position": 3}                              (1 leads; null without a harvester)
 //   "train":    {"levels": [0, 0, 1], "platformIndex": 3}    (loader levels from the anchor)
 // and the exported fieldrace_rect_of(path).
@@ -14,7 +15,7 @@ class WebRunner;
 
 namespace fr::app {
 
-// Adds "balance", "race" and "train" to the runner's state; remembers the canvas for
+// Adds "balance", "shop", "race" and "train" to the runner's state; remembers the canvas for
 // fieldrace_rect_of. Engine and canvas must outlive the page.
 void addGameState(WebRunner& runner, Engine& engine, WebCanvas& canvas);
 

@@ -68,7 +68,6 @@ const rectOf = (page, objectPath) => page.evaluate((p) => {
 const untilState = (page, test, arg, timeout = 15000) => page.waitForFunction(
   ([source, value]) => new Function('state', 'arg', 'return ' + source)(JSON.parse(Module.ccall('fieldrace_state_json', 'string', [], [])), value),
   [test, arg], { timeout, polling: 100 });
-const kDrawbarPrice = 250;  // the shop's first drawbar
 
 // Colour of the screenshot's centre and the number of distinct colours, decoded by the page.
 const screenshotColours = (page, png) => page.evaluate(async (base64) => {
@@ -135,9 +134,11 @@ async function main() {
     const train0 = state.train;
     check('state', state.scene.index === 0 && state.frame >= 1 && state.paused === false && state.balance !== null &&
           typeof state.balance.Money === 'number' && typeof state.race.position === 'number' &&
+          state.shop !== null && Array.isArray(state.shop.prices) && state.shop.prices.length === 4 &&
           train0 && Array.isArray(train0.levels) && train0.levels.length >= 1 && typeof state.culture === 'string',
           `scene ${state.scene.name}, frame ${state.frame}, Money ${state.balance && state.balance.Money}, ` +
-          `position ${state.race && state.race.position}, train ${JSON.stringify(train0)}, culture ${state.culture}`);
+          `position ${state.race && state.race.position}, train ${JSON.stringify(train0)}, ` +
+          `prices ${JSON.stringify(state.shop && state.shop.prices)}, culture ${state.culture}`);
 
     // 3. Money grows as the harvester harvests; the frames per second over the same seconds.
     const start = await stateOf(page);
@@ -149,8 +150,9 @@ async function main() {
           `Money ${start.balance.Money} at ${start.time.toFixed(1)} s, ${later.balance.Money} at ${later.time.toFixed(1)} s`);
 
     // 4. A tap on the drawbar button at its place on the screen buys a loader once Money
-    // pays for it: the train grows by one.
-    await untilState(page, 'state.balance && state.balance.Money >= arg', kDrawbarPrice);
+    // pays for it: the train grows by one. The price is the shop's own, from the state.
+    const drawbarPrice = state.shop.prices[0];
+    await untilState(page, 'state.balance && state.balance.Money >= arg', drawbarPrice);
     const beforeTap = await stateOf(page);
     const drawbar = await rectOf(page, 'Shop/Drawbar');
     if (drawbar) await page.touchscreen.tap(drawbar.x + drawbar.width / 2, drawbar.y + drawbar.height / 2);
@@ -227,7 +229,7 @@ async function main() {
         // The last good copy is what the reloaded page found stored when it started: at
         // least the Money before the reload (the page has earned more since).
         ? first.balance.Money >= beforeReload.balance.Money && first.train.levels.length === reloaded.train.levels.length
-        : first.balance.Money < kDrawbarPrice && first.train.levels.length === train0.levels.length;
+        : first.balance.Money < drawbarPrice && first.train.levels.length === train0.levels.length;
       check(`damaged stored progress: ${row.what}`, running.frame > first.frame && restored && setAside >= 1 &&
             lines.some((l) => row.line.test(l)) && !lines.some((l) => /page error|Aborted/.test(l)),
             `Money ${first.balance.Money}, train ${JSON.stringify(first.train)}, ${setAside} set aside; ` +
