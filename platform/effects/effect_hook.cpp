@@ -131,7 +131,11 @@ void run(const HookAction& a, Component* owner, const EffectHook& hook) {
             break;
         case Kind::Call:
             if (c) {
-                const OpDesc* op = c->type().findOp(a.name);
+                if (a.opType != &c->type()) {
+                    a.opType = &c->type();
+                    a.op = c->type().findOp(a.name);
+                }
+                const OpDesc* op = a.op;
                 if (op && argsMatch(*op, a.args))
                     op->invoke(*c, a.args);
                 else

@@ -17,6 +17,8 @@ namespace fr {
 
 class Component;
 class Engine;
+struct OpDesc;
+struct TypeInfo;
 
 struct HookAction {
     enum class Kind : std::uint8_t {
@@ -47,6 +49,10 @@ struct HookAction {
     std::int32_t intValue = 0;
     float floatValue = 0;
     std::vector<ArgValue> args;
+    // Call: the operation `name` of the target's type, looked up at the first firing for that
+    // type and kept (a hook fired every frame does not search the type's table by name).
+    mutable const TypeInfo* opType = nullptr;
+    mutable const OpDesc* op = nullptr;
 };
 
 class EffectHook {
@@ -77,6 +83,7 @@ struct ValueTraits<EffectHook> {
     static constexpr bool hasRefs = true;
     static std::string typeName() { return "effect hook"; }
     static void visitRefs(EffectHook& hook, RefVisitor& visitor);
+    static bool holdsHooks() { return true; }
     static void bindHooks(EffectHook& hook, Component& owner, const std::string& field, int index) {
         hook.bind(owner, field, index);
     }

@@ -21,7 +21,7 @@ void TypeInfo::visitRefs(void* target, RefVisitor& visitor) const {
 
 void TypeInfo::bindHooks(void* target, Component& owner) const {
     for (const FieldDesc& f : fields)
-        if (f.bindHooks) f.bindHooks(target, owner, f.name);
+        if (f.bindHooks) f.bindHooks(target, owner, f.name, -1);
 }
 
 TypeRegistry& TypeRegistry::global() {

@@ -44,9 +44,10 @@ struct FieldDesc {
     std::function<void(void* target, RefVisitor&)> visitRefs;  // empty when the field holds no reference
     std::function<bool(void* target, const JsonValue& value, ReadContext& context)> read;
     std::function<JsonValue(const void* target)> write;
-    // Effect hooks learn their owner and field name (for the trace) when the component is
-    // attached or copied.
-    std::function<void(void* target, Component& owner, const std::string& field)> bindHooks;
+    // Effect hooks learn their owner, field name and list index (for the trace) when the
+    // component is attached or copied and after its fields are read; empty when the field
+    // holds no hook (in a list or a record either).
+    std::function<void(void* target, Component& owner, const std::string& field, int index)> bindHooks;
 };
 
 // An operation that the scene set-up (buttons, scripts, effect hooks) may call.

@@ -35,9 +35,10 @@ public:
         };
         d.write = [member](const void* target) { return JsonCodec<V>::write(static_cast<const T*>(target)->*member); };
         if constexpr (HasBindHooks<V>::value)
-            d.bindHooks = [member](void* target, Component& owner, const std::string& fieldName) {
-                ValueTraits<V>::bindHooks(static_cast<T*>(target)->*member, owner, fieldName, -1);
-            };
+            if (ValueTraits<V>::holdsHooks())
+                d.bindHooks = [member](void* target, Component& owner, const std::string& fieldName, int index) {
+                    ValueTraits<V>::bindHooks(static_cast<T*>(target)->*member, owner, fieldName, index);
+                };
         fields_.push_back(std::move(d));
         return *this;
     }
@@ -181,6 +182,21 @@ template <class T>
 void visitRecordRefs(T& record, RefVisitor& visitor) {
     for (const FieldDesc& f : recordFields<T>())
         if (f.visitRefs) f.visitRefs(&record, visitor);
+}
+
+template <class T>
+bool recordHoldsHooks() {
+    for (const FieldDesc& f : recordFields<T>())
+        if (f.bindHooks) return true;
+    return false;
+}
+
+// A record's hooks are named after the record's field and their own ("steps.onStart"), with
+// the index of the record in its list.
+template <class T>
+void bindRecordHooks(T& record, Component& owner, const std::string& field, int index) {
+    for (const FieldDesc& f : recordFields<T>())
+        if (f.bindHooks) f.bindHooks(&record, owner, field + "." + f.name, index);
 }
 
 }  // namespace fr

@@ -60,7 +60,8 @@ struct HasDescribe : std::false_type {};
 template <class T>
 struct HasDescribe<T, std::void_t<decltype(&T::describe)>> : std::true_type {};
 
-// Values that hold effect hooks have ValueTraits<T>::bindHooks(value, owner, field, index).
+// Values that may hold effect hooks have ValueTraits<T>::bindHooks(value, owner, field,
+// index) and ValueTraits<T>::holdsHooks(), which says whether they do (a record, by its fields).
 template <class T, class = void>
 struct HasBindHooks : std::false_type {};
 template <class T>
@@ -150,14 +151,20 @@ template <class T>
 struct ValueTraits<std::vector<T>, std::enable_if_t<!HasBindHooks<T>::value>> : ListTraits<T> {};
 template <class T>
 struct ValueTraits<std::vector<T>, std::enable_if_t<HasBindHooks<T>::value>> : ListTraits<T> {
+    static bool holdsHooks() { return ValueTraits<T>::holdsHooks(); }
     static void bindHooks(std::vector<T>& value, Component& owner, const std::string& field, int) {
         for (std::size_t i = 0; i < value.size(); ++i)
             ValueTraits<T>::bindHooks(value[i], owner, field, static_cast<int>(i));
     }
 };
 
+// reflect_impl.hpp
 template <class T>
-void visitRecordRefs(T& record, RefVisitor& visitor);  // reflect_impl.hpp
+void visitRecordRefs(T& record, RefVisitor& visitor);
+template <class T>
+bool recordHoldsHooks();
+template <class T>
+void bindRecordHooks(T& record, Component& owner, const std::string& field, int index);
 
 // Plain records with a describe table.
 template <class T>
@@ -166,6 +173,10 @@ struct ValueTraits<T, std::enable_if_t<HasDescribe<T>::value && !std::is_enum_v<
     static constexpr bool hasRefs = true;  // conservatively: records are visited field by field
     static std::string typeName() { return std::string(T::kTypeName); }
     static void visitRefs(T& value, RefVisitor& visitor) { visitRecordRefs(value, visitor); }
+    static bool holdsHooks() { return recordHoldsHooks<T>(); }
+    static void bindHooks(T& value, Component& owner, const std::string& field, int index) {
+        bindRecordHooks(value, owner, field, index);
+    }
 };
 
 }  // namespace fr

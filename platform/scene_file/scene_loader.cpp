@@ -694,6 +694,9 @@ void Loader::readFields(Component& component, const JsonValue& fields, int file,
         }
         context.popPath();
     }
+    // What was read replaced hooks (the items of a list, the hooks of a record) by new ones
+    // that know no owner yet: every hook of the component learns it again.
+    if (type.hasHooks) type.bindHooks(dynamic_cast<void*>(&component), component);
 }
 
 void Loader::runChecks(const Component& component, int file) {

@@ -391,4 +391,33 @@ TEST(SceneFileCorpus, EveryBrokenFileGivesFaultsAndLeavesNothing) {
 
 }  // namespace
 
-namespace {}  // namespace
+namespace {  // Hooks read from the file into a plain object (no template copy) know their owner, in a
+// list and in records as much as alone: their firing is traced and their log and sound
+// actions act.
+TEST_F(SceneFileTest, HooksOfAPlainObjectKnowTheirOwnerInListsAndRecords) {
+    bool ok = false;
+    const Lines faults = load(R"({"objects": [{"name": "Guide", "components": [{"type": "TestHooks", "fields": {
+        "single": [{"log": "single"}],
+        "list": [[{"log": "first"}], [{"sound": "ding"}]],
+        "steps": [{"name": "welcome", "onStart": [{"log": "welcome"}]}, {"name": "shop", "onStart": [{"sound": "pop"}]}]
+    }}]}]})",
+                              &ok);
+    ASSERT_TRUE(ok) << joinedLines(faults);
+    const auto* hooks = engine.findObject("Guide")->getComponent<test::TestHooks>();
+    ASSERT_NE(hooks, nullptr);
+    engine.trace().clear();
+    hooks->single.fire();
+    for (const EffectHook& hook : hooks->list) hook.fire();
+    for (const test::TestStep& step : hooks->steps) step.onStart.fire();
+    Lines fired;
+    for (const TraceEvent& e : engine.trace().events())
+        fired.push_back(e.kind + " " + e.object + " " + e.component + " " + e.field + " " + std::to_string(e.index) +
+                        (e.text.empty() ? "" : " " + e.text));
+    EXPECT_EQ(fired,
+              (Lines{"hook Guide TestHooks single -1", "hook Guide TestHooks list 0", "hook Guide TestHooks list 1",
+                     "sound Guide TestHooks list 1 ding", "hook Guide TestHooks steps.onStart 0",
+                     "hook Guide TestHooks steps.onStart 1", "sound Guide TestHooks steps.onStart 1 pop"}));
+    for (const char* line : {"single", "first", "welcome"}) EXPECT_TRUE(engine.log().contains(line)) << line;
+}
+
+}  // namespace

@@ -26,13 +26,23 @@ void TestPart::describe(TypeBuilder<TestPart>& t) {
     });
 }
 
+void TestStep::describe(TypeBuilder<TestStep>& t) {
+    t.field("name", &TestStep::name).field("onStart", &TestStep::onStart);
+}
+
+void TestHooks::describe(TypeBuilder<TestHooks>& t) {
+    t.field("single", &TestHooks::single).field("list", &TestHooks::list).field("steps", &TestHooks::steps);
+}
+
 FR_DEFINE_COMPONENT(TestLabel)
 FR_DEFINE_COMPONENT(TestPart)
+FR_DEFINE_COMPONENT(TestHooks)
 
 void registerSceneProbes() {
     static const bool done = [] {
         TypeRegistry::global().add<TestLabel>();
         TypeRegistry::global().add<TestPart>();
+        TypeRegistry::global().add<TestHooks>();
         return true;
     }();
     (void)done;

@@ -1,10 +1,11 @@
 #pragma once
 // Component types for scene-file tests and the scene loader's fuzzer: one field of every
-// common kind, a set-up check, and a log of wakes.
+// common kind, a set-up check, a log of wakes, and hooks in a list and in records.
 
 #include <string>
 #include <vector>
 
+#include "platform/effects/effect_hook.hpp"
 #include "platform/runtime/engine.hpp"
 
 namespace fr::test {
@@ -40,6 +41,23 @@ public:
         if (wakes) wakes->push_back(object().path());
     }
     static void describe(TypeBuilder<TestPart>& t);
+};
+
+// A step of a guided sequence: a record that holds a hook.
+struct TestStep {
+    static constexpr std::string_view kTypeName = "TestStep";
+    std::string name;
+    EffectHook onStart;
+    static void describe(TypeBuilder<TestStep>& t);
+};
+
+class TestHooks : public Component {
+    FR_COMPONENT(TestHooks)
+public:
+    EffectHook single;
+    std::vector<EffectHook> list;
+    std::vector<TestStep> steps;
+    static void describe(TypeBuilder<TestHooks>& t);
 };
 
 // Adds the types above to TypeRegistry::global() (once).
