@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -24,7 +25,7 @@ double micros(Clock::duration d) {
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    std::size_t i = std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5));
+    std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(std::lround(p * double(v.size() - 1))));
     return v[i];
 }
 

@@ -139,7 +139,8 @@ Vec2 Window::pointerAt(double x, double y) const {
     int ww = 1, wh = 1;
     glfwGetWindowSize(window_, &ww, &wh);
     const Vec2 drawable = drawableSize();
-    const double sx = ww > 0 ? drawable.x / ww : 1, sy = wh > 0 ? drawable.y / wh : 1;
+    const double sx = ww > 0 ? drawable.x / static_cast<float>(ww) : 1,
+                 sy = wh > 0 ? drawable.y / static_cast<float>(wh) : 1;
     return Vec2(static_cast<float>(x * sx), static_cast<float>(drawable.y - y * sy));
 }
 

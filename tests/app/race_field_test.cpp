@@ -149,7 +149,7 @@ TEST_F(ShippedRace, OneMinuteFromAFirstStart) {
     EXPECT_NEAR(static_cast<double>(crops), 2 * travelled / grid->spacement, 6);
     // From the first contact on, a payment step every 16 fixed steps of 0.02 s.
     const double firstContact = static_cast<double>(paidFrames.front()) / 60;
-    EXPECT_NEAR(static_cast<double>(payments / 2), (60 - firstContact) / 0.32, 1.5);
+    EXPECT_NEAR(static_cast<double>(payments) / 2, (60 - firstContact) / 0.32, 1.5);  // payments is even
     EXPECT_EQ(keys::read(engine.settings(), keys::Money), wallet.Money);
     RecordProperty("money", static_cast<int>(wallet.Money));
     RecordProperty("cropContacts", static_cast<int>(crops));

@@ -72,8 +72,8 @@ struct Field : ::testing::Test {
         std::set<std::tuple<int, int>> out;
         for (int y = 0; y < 30; ++y)
             for (int c = 0; c < 12; ++c)
-                out.insert({static_cast<int>(std::lround((8.25f - 1.5f * c) * 100)),
-                            static_cast<int>(std::lround((lineZ + 1.5f * y) * 100))});
+                out.insert({static_cast<int>(std::lround((8.25f - 1.5f * static_cast<float>(c)) * 100)),
+                            static_cast<int>(std::lround((lineZ + 1.5f * static_cast<float>(y)) * 100))});
         return out;
     }
     static std::set<std::tuple<int, int>> places(const std::vector<SceneObject*>& plants) {

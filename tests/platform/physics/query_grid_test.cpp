@@ -183,7 +183,8 @@ TEST(PhysicsQueries, EdgeCaseRaysMatchBruteForce) {
     ids.push_back(world.createCollider(box(Vec3(40.5f, 0.5f, 0.5f), Vec3(1))));
     ids.push_back(world.createCollider(box(Vec3(1.5f, 1.5f, 8.5f), Vec3(1))));
     for (int i = 0; i < 10; ++i)
-        ids.push_back(world.createCollider({.shape = Shape::sphere(Vec3(0), 0.5f), .pose = {Vec3(4.0f * i, 0, 30)}}));
+        ids.push_back(world.createCollider(
+            {.shape = Shape::sphere(Vec3(0), 0.5f), .pose = {Vec3(4.0f * static_cast<float>(i), 0, 30)}}));
     constexpr int kNone = -1, kAsBruteForce = -2;
     struct Case {
         const char* what;
@@ -227,8 +228,10 @@ TEST(PhysicsQueries, RaysSeeCollidersChangedAfterTheQueryStructureWasBuilt) {
     PhysicsWorld world;
     ColliderId front = world.createCollider(box(Vec3(0, 0, 5), Vec3(1)));
     ColliderId back = world.createCollider(box(Vec3(0, 0, 10), Vec3(1)));
-    for (int i = 0; i < 200; ++i)
-        world.createCollider(box(Vec3(3.0f + float(i % 20) * 2, 0, float(i / 20) * 2), Vec3(1)));
+    for (int i = 0; i < 200; ++i) {
+        const int row = i / 20, column = i % 20;
+        world.createCollider(box(Vec3(3.0f + float(column) * 2, 0, float(row) * 2), Vec3(1)));
+    }
     world.step(0.02f);
     ASSERT_EQ(world.raycast(Vec3(0), Vec3(0, 0, 1))->collider, front);  // builds the query structure
 
