@@ -151,18 +151,11 @@ void appendFloat(std::string& out, float value) {
         out += "-0.0";  // "-0" would read back as the integer 0
         return;
     }
-    char buffer[64];
 #if defined(__EMSCRIPTEN__)
-    // The first precision that reads back exactly is the shortest form.
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
-        for (char* p = buffer; *p; ++p)
-            if (*p == ',') *p = '.';  // a locale's decimal comma
-        float back = 0.0f;
-        if (parseFloatToken(buffer, back) && back == value) break;
-    }
-    out += buffer;
+    // libc++ 13 has no to_chars for floats: the same form, worked out (7550, not 7.55e+03).
+    out += shortestFloatForm(value);
 #else
+    char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 #endif

@@ -24,6 +24,41 @@ std::string toText(float value) {
     return buffer;
 }
 
+std::string shortestFloatForm(float value) {
+    // The fewest significant digits that read back exactly, in scientific notation first.
+    char scientific[64];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+        for (char* p = scientific; *p; ++p)
+            if (*p == ',') *p = '.';  // a locale's decimal comma
+        if (std::strtof(scientific, nullptr) == value) break;
+    }
+    // The same digits in fixed notation, built from the text; a whole number with more
+    // digits than those is written exactly, as to_chars does (90282311680, not 90282310000).
+    const std::string sci = scientific;
+    const bool negative = sci[0] == '-';
+    const std::size_t e = sci.find('e');
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (sci[i] != '.') digits += sci[i];
+    const int exponent = std::atoi(sci.c_str() + e + 1);
+    const int count = static_cast<int>(digits.size());
+    std::string fixed = negative ? "-" : "";
+    if (exponent >= 0) {
+        if (exponent + 1 >= count) {
+            char whole[64];
+            std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+            fixed = whole;
+        } else {
+            fixed += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+                     digits.substr(static_cast<std::size_t>(exponent + 1));
+        }
+    } else {
+        fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    return fixed.size() <= sci.size() ? fixed : sci;
+}
+
 std::string formatText(std::string_view pattern, const std::string* args, int count) {
     std::string out;
     out.reserve(pattern.size() + 16);

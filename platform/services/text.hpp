@@ -22,6 +22,11 @@ inline std::string toText(long unsigned value) {
 }
 // Shortest text that reads back as the same float ("0.1", "1e+20", "nan", "inf").
 std::string toText(float value);
+// The shortest decimal form of a finite float that reads back as the same float, written as
+// std::to_chars(value) writes it: the fewest significant digits, in fixed notation unless the
+// scientific one is shorter ("7550", "0.1", "1e+20", "3.4028235e+38"). For the targets whose
+// standard library has no to_chars for floats (the browser build).
+std::string shortestFloatForm(float value);
 inline std::string toText(double value) {
     return toText(static_cast<float>(value));
 }
