@@ -50,11 +50,12 @@ std::string shortestFloatForm(float value) {
             std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
             fixed = whole;
         } else {
-            fixed += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                     digits.substr(static_cast<std::size_t>(exponent + 1));
+            const std::size_t point = static_cast<std::size_t>(exponent) + 1;  // digits before the point
+            fixed += digits.substr(0, point) + "." + digits.substr(point);
         }
     } else {
-        fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        const std::size_t zeros = static_cast<std::size_t>(-exponent) - 1;  // after the point, before the digits
+        fixed += "0." + std::string(zeros, '0') + digits;
     }
     return fixed.size() <= sci.size() ? fixed : sci;
 }
