@@ -1,13 +1,13 @@
 #include "platform/desktop/file_analytics.hpp"
 
+#include "platform/services/file_io.hpp"
 #include "platform/services/log.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -45,16 +45,22 @@ void FileAnalytics::progressionEvent(ProgressionStatus status, std::string_view 
     // Bytes that are not UTF-8 become U+FFFD instead of throwing.
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    std::FILE* file = std::fopen(path_.c_str(), "ab");
-    bool written = file && std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    // Never through a link planted at the file's name, never into a FIFO.
+    const int fd = openForWriting(path_, WriteMode::append);
     int writeError = errno;
-    if (file && std::fclose(file) != 0 && written) {
+    bool written = false;
+    if (fd >= 0) {
+        const ssize_t wrote = ::write(fd, line.data(), line.size());
+        written = wrote == static_cast<ssize_t>(line.size());
+        writeError = wrote < 0 ? errno : ENOSPC;  // a short write: the disk is full
+    }
+    if (fd >= 0 && ::close(fd) != 0 && written) {
         written = false;
         writeError = errno;
     }
     if (!written && !reportedFailure_) {
         reportedFailure_ = true;
-        log_.write("analytics: cannot write " + path_ + ": " + std::strerror(writeError));
+        log_.write("analytics: cannot write " + path_ + ": " + fileErrorText(writeError));
     }
 }
 

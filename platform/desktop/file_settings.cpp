@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +16,17 @@ namespace fr {
 namespace {
 
 std::string errorText(int error) {
-    return std::strerror(error);
+    return fileErrorText(error);
 }
 
 std::string joinPath(const std::string& folder, const char* name) {
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 std::string baseName(const std::string& path) {
@@ -31,58 +36,12 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
-int SettingsFiles::readFile(const std::string& path, std::size_t maxBytes, std::string& contents, std::size_t& size) {
-    contents.clear();
-    size = 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return EISDIR;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return EINVAL;
-    }
-    size = static_cast<std::size_t>(info.st_size);
-    if (size > maxBytes) {
-        ::close(fd);
-        return EFBIG;
-    }
-    // The size may change under us; never read more than one byte past the limit.
-    contents.resize(size + 1);
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t got = ::read(fd, contents.data() + done, contents.size() - done);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            contents.clear();
-            return error;
-        }
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-        if (done == contents.size() && done <= maxBytes) contents.resize(std::min(done * 2, maxBytes + 1));
-    }
-    ::close(fd);
-    contents.resize(done);
-    size = done;
-    if (done > maxBytes) {
-        contents.clear();
-        return EFBIG;
-    }
-    return 0;
+FileReadResult SettingsFiles::readFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
+    return readFileWithin(path, maxBytes, contents, Links::refuse);
 }
 
 int SettingsFiles::create(const std::string& path, int& fd) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd = openForWriting(path, WriteMode::exclusive);
     return fd < 0 ? errno : 0;
 }
 
@@ -113,8 +72,9 @@ int SettingsFiles::rename(const std::string& from, const std::string& to) {
 }
 
 int SettingsFiles::renameNoReplace(const std::string& from, const std::string& to) {
-    // A hard link fails if `to` exists, so nothing is ever overwritten.
-    if (::link(from.c_str(), to.c_str()) == 0) {
+    // A hard link fails if `to` exists, so nothing is ever overwritten; a link at `from` is
+    // moved as the link (flags 0: not followed).
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
         ::unlink(from.c_str());
         return 0;
     }
@@ -122,7 +82,8 @@ int SettingsFiles::renameNoReplace(const std::string& from, const std::string& t
     if (error == EEXIST) return EEXIST;
     if (error == ENOENT) return ENOENT;
     // A folder, or a file system without hard links: check, then rename.
-    if (::access(to.c_str(), F_OK) == 0) return EEXIST;
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) return EEXIST;
     return rename(from, to);
 }
 
@@ -173,12 +134,14 @@ std::string defaultDataDir(Log* log) {
     return {};
 }
 
-FileSettingsBackend::FileSettingsBackend(std::string dataDir, Log* log, std::shared_ptr<SettingsFiles> files)
+FileSettingsBackend::FileSettingsBackend(std::string dataDir, Log* log, std::shared_ptr<SettingsFiles> files,
+                                         std::function<double()> clock)
     : dataDir_(std::move(dataDir)),
       settingsPath_(joinPath(dataDir_, "settings.json")),
       lastGoodPath_(joinPath(dataDir_, "settings.last-good.json")),
       log_(log),
-      files_(files ? std::move(files) : std::make_shared<SettingsFiles>()) {
+      files_(files ? std::move(files) : std::make_shared<SettingsFiles>()),
+      clock_(clock ? std::move(clock) : std::function<double()>(steadySeconds)) {
     writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -258,7 +221,8 @@ void FileSettingsBackend::writerLoop() {
         bool ok = true;
         if (document) {
             ok = replaceFile(settingsPath_, *document, fault);
-            if (!ok) lines.push_back("settings: could not save " + settingsPath_ + ": " + fault);
+            std::string line = saveFailures_.after(ok, clock_(), settingsPath_, fault);
+            if (!line.empty()) lines.push_back(std::move(line));
         }
 
         lock.lock();
@@ -327,17 +291,23 @@ SettingsMap FileSettingsBackend::load(Log& log) {
     // Why a file could not be used; empty if it was used.
     auto readSettings = [this](const std::string& path, SettingsMap& values, std::string& fault) -> int {
         std::string contents;
-        std::size_t size = 0;
-        const int error = files_->readFile(path, SettingsLimits::maxDocumentBytes, contents, size);
-        if (error == ENOENT) return ENOENT;
-        if (error == EFBIG) {
-            fault = "it is " + toText(size) + " bytes, more than the " + toText(SettingsLimits::maxDocumentBytes) +
-                    " allowed";
-            return EFBIG;
-        }
-        if (error != 0) {
-            fault = "cannot read it: " + errorText(error);
-            return error;
+        const FileReadResult read = files_->readFile(path, SettingsLimits::maxDocumentBytes, contents);
+        switch (read.status) {
+            case FileReadStatus::ok:
+                break;
+            case FileReadStatus::missing:
+                return ENOENT;
+            case FileReadStatus::tooLarge:
+                fault = "it is " + toText(read.size) + " bytes, more than the " +
+                        toText(SettingsLimits::maxDocumentBytes) + " allowed";
+                return EFBIG;
+            case FileReadStatus::notRegular:
+                fault = std::string("it is ") + read.kind + ", not a regular file";
+                return EINVAL;
+            case FileReadStatus::cannotOpen:
+            case FileReadStatus::failed:
+                fault = "cannot read it: " + errorText(read.error);
+                return read.error;
         }
         std::string parseFault;
         auto parsed = parseSettings(contents, &parseFault);

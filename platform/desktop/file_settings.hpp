@@ -7,10 +7,15 @@
 //   settings.json                    the settings
 //   settings.json.tmp                the next settings while they are written
 //   settings.last-good.json          copy of the last settings.json that loaded cleanly
+//   settings.last-good.json.tmp      the next last good copy while it is written
 //   settings.json.unreadable-N       a damaged settings.json set aside (N = 1, 2, ...)
+// Nothing in the folder is followed: a symbolic link, FIFO or device at settings.json or
+// the last good copy is refused unread and set aside like a damaged file, and temporaries
+// are created anew (O_EXCL), never written through what stands at their name.
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/services/file_io.hpp"
 #include "platform/services/settings.hpp"
 
 namespace fr {
@@ -29,10 +35,11 @@ class Log;
 class SettingsFiles {
 public:
     virtual ~SettingsFiles() = default;
-    // Reads the whole regular file. EFBIG (contents left empty, `size` set) if it is larger
-    // than maxBytes; ENOENT if it does not exist.
-    virtual int readFile(const std::string& path, std::size_t maxBytes, std::string& contents, std::size_t& size);
-    // Creates or truncates the file for writing.
+    // Reads the whole regular file, at most maxBytes; a link or any other kind of file is
+    // refused unread (readFileWithin with Links::refuse).
+    virtual FileReadResult readFile(const std::string& path, std::size_t maxBytes, std::string& contents);
+    // Creates a new file for writing, removing what stood at `path` first (a stale
+    // temporary, a link), never writing through it.
     virtual int create(const std::string& path, int& fd);
     // Writes all of `size` bytes (retrying short writes).
     virtual int write(int fd, const char* data, std::size_t size);
@@ -49,9 +56,10 @@ public:
 class FileSettingsBackend final : public SettingsBackend {
 public:
     // `dataDir` is created if missing. Faults of the writer thread reach `log` (stderr if
-    // null) on the game's thread, in poll(), save() or waitIdle().
+    // null) on the game's thread, in poll(), save() or waitIdle(); a save that keeps failing
+    // is reported as SaveFailureReport says, timed by `clock` (seconds; default: a steady clock).
     explicit FileSettingsBackend(std::string dataDir, Log* log = nullptr,
-                                 std::shared_ptr<SettingsFiles> files = nullptr);
+                                 std::shared_ptr<SettingsFiles> files = nullptr, std::function<double()> clock = {});
     ~FileSettingsBackend() override;  // finishes every save handed over
     FileSettingsBackend(const FileSettingsBackend&) = delete;
     FileSettingsBackend& operator=(const FileSettingsBackend&) = delete;
@@ -81,7 +89,9 @@ private:
     std::string lastGoodPath_;
     Log* log_;
     std::shared_ptr<SettingsFiles> files_;
-    bool keepDamaged_ = false;  // a damaged settings.json could not be set aside: never save over it
+    std::function<double()> clock_;
+    SaveFailureReport saveFailures_;  // the writer thread's
+    bool keepDamaged_ = false;        // a damaged settings.json could not be set aside: never save over it
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -57,6 +57,10 @@ bool readColor(Color& out, const JsonValue& j, ReadContext& c) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float v[4] = {1, 1, 1, 1};
         if (!readFloats(v, static_cast<int>(j.size()), j, c, "a colour [r, g, b, a]")) return false;
+        for (float part : v)
+            if (!(part >= 0.0f && part <= 1.0f))
+                return c.fault("expected a colour [r, g, b, a] of numbers from 0 to 1, found " + describeJson(j)),
+                       false;
         out = Color{v[0], v[1], v[2], v[3]};
         return true;
     }

@@ -1,9 +1,8 @@
 #include "platform/scene_file/asset_files.hpp"
 
-#include <cstdio>
-#include <memory>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/services/file_io.hpp"
 
 namespace fr {
 namespace {
@@ -55,10 +54,6 @@ private:
     std::string message_;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 std::string AssetFiles::display(std::string_view relative) const {
@@ -93,27 +88,10 @@ bool AssetFiles::checkName(std::string_view relative, std::string& why) {
 
 bool AssetFiles::read(std::string_view relative, std::string& text, std::string& why) const {
     if (!checkName(relative, why)) return false;
-    std::string path = display(relative);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return why = "missing or cannot be opened", false;
-    text.clear();
-    char buffer[1 << 14];
-    while (true) {
-        std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (got > 0) {
-            if (text.size() + got > kMaxFileBytes) {
-                text.clear();
-                return why = "larger than " + std::to_string(kMaxFileBytes) + " bytes", false;
-            }
-            text.append(buffer, got);
-        }
-        if (got < sizeof buffer) break;
-    }
-    if (std::ferror(file.get())) {
-        text.clear();
-        return why = "cannot be read", false;
-    }
-    return true;
+    const FileReadResult result = readFileWithin(display(relative), kMaxFileBytes, text);
+    if (result.ok()) return true;
+    why = result.status == FileReadStatus::missing ? "missing or cannot be opened" : result.reason(kMaxFileBytes);
+    return false;
 }
 
 bool AssetFiles::readJson(std::string_view relative, JsonValue& out, std::string& why) const {

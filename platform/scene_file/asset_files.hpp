@@ -23,7 +23,8 @@ public:
     // Forward slashes only; no empty, "." or ".." segment, no absolute path, drive, backslash
     // or control character. False with the reason otherwise.
     static bool checkName(std::string_view relative, std::string& why);
-    // Reads a whole file of at most kMaxFileBytes. False with the reason otherwise.
+    // Reads a whole regular file of at most kMaxFileBytes (readFileWithin: a FIFO, a device or
+    // a larger file is refused unread). False with the reason otherwise.
     bool read(std::string_view relative, std::string& text, std::string& why) const;
     // Reads and parses a JSON file (comments allowed). False with the reason otherwise.
     bool readJson(std::string_view relative, JsonValue& out, std::string& why) const;

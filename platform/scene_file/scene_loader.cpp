@@ -99,7 +99,16 @@ struct Unit {
     std::vector<int> instances;
     std::vector<ComponentEntry> components;
     enum State { New, Visiting, Done } state = New;
+    int heaviest = -1;  // the template of its largest copy, for messages
+    std::size_t heaviestParts = 0;
 };
+
+// Objects and components in a hierarchy.
+std::size_t countParts(const SceneObject& object) {
+    std::size_t parts = 1 + object.components().size();
+    for (const SceneObject* child : object.children()) parts += countParts(*child);
+    return parts;
+}
 
 class Loader;
 
@@ -132,7 +141,8 @@ public:
     Loader(Engine& engine, const AssetFiles& assets, std::vector<std::string>& faults)
         : engine_(engine), assets_(assets), faults_(faults), firstFault_(faults.size()) {}
 
-    bool run(std::string_view file, std::string_view text);
+    // `fileName` names the scene file in messages.
+    bool run(std::string_view fileName, std::string_view text);
     void teardown();
     void fault(const std::string& line);
     bool resolve(const JsonValue& reference, SceneObject* base, ReadContext& context, Target& out, bool selector);
@@ -161,6 +171,10 @@ private:
     void readFields(Component& component, const JsonValue& fields, int file, SceneObject* base, const Mapping* mapping);
     void runChecks(const Component& component, int file);
     bool resolvePath(const std::string& text, SceneObject* base, ReadContext& context, Target& out);
+    // Counts what the load builds: false, with one fault for the whole load, once the scene
+    // would build more than kMaxSceneParts objects and components.
+    bool admit(std::size_t parts, const std::string& prefix, const std::string& detail = {});
+    std::string chainFrom(int unit) const;
 
     Engine& engine_;
     const AssetFiles& assets_;
@@ -176,6 +190,8 @@ private:
     std::vector<Unit> units_;
     std::vector<InstanceEntry> instances_;
     std::vector<std::pair<Component*, int>> overridden_;  // copied components given fields
+    std::size_t built_ = 0;                               // objects and components made so far
+    bool overLimit_ = false;
 };
 
 void FieldContext::fault(const std::string& message) {
@@ -248,8 +264,28 @@ bool Loader::checkMembers(const JsonValue& j, const std::vector<std::string>& kn
     return ok;
 }
 
-bool Loader::run(std::string_view file, std::string_view text) {
-    files_.push_back({assets_.display(file), JsonValue()});
+bool Loader::admit(std::size_t parts, const std::string& prefix, const std::string& detail) {
+    if (!overLimit_ && parts <= kMaxSceneParts - built_) {
+        built_ += parts;
+        return true;
+    }
+    if (!overLimit_)
+        fault(prefix + "the scene would build more than " + std::to_string(kMaxSceneParts) + " objects and components" +
+              detail);
+    overLimit_ = true;
+    return false;
+}
+
+// The unit, the template of its largest copy, that one's, and so on: "T3 -> T2 -> T1".
+std::string Loader::chainFrom(int unit) const {
+    std::string chain;
+    for (int u = unit, steps = 0; u >= 0 && steps < 64; u = units_[u].heaviest, ++steps)
+        chain += (chain.empty() ? "" : " -> ") + (units_[u].root ? units_[u].root->name() : std::string("?"));
+    return chain;
+}
+
+bool Loader::run(std::string_view fileName, std::string_view text) {
+    files_.push_back({std::string(fileName), JsonValue()});
     const std::string& display = files_[0].display;
     std::string why;
     if (!parseJsonText(text, files_[0].json, why)) {
@@ -380,16 +416,18 @@ SceneObject* Loader::createObject(const JsonValue& j, int file, SceneObject* par
         fault(at(file, where) + "expected an object {\"name\": ...}, found " + describeJson(j));
         return nullptr;
     }
-    std::string name = "?";
+    if (!admit(1, at(file, where))) return nullptr;
+    // An object without a name goes by its place in the file: "objects[1]", "Canvas/children[2]".
+    std::string name = where.substr(where.rfind(": ") == std::string::npos ? 0 : where.rfind(": ") + 2);
     const JsonValue* nameJson = member(j, "name");
     if (nameJson && nameJson->is_string()) name = nameJson->get<std::string>();
     SceneObject* object = asTemplate ? engine_.createTemplate(name, parent) : engine_.createObject(name, parent);
     if (!parent) addRoot(object);
     const std::string prefix = files_[file].display + ": " + object->path() + ": ";
     if (!nameJson)
-        fault(prefix + "name: missing (every object has a name)");
+        fault(at(file, where) + "name: missing (every object has a name)");
     else if (!nameJson->is_string())
-        fault(prefix + "name: expected a text, found " + describeJson(*nameJson));
+        fault(at(file, where) + "name: expected a text, found " + describeJson(*nameJson));
     checkMembers(j, kObjectMembers, prefix);
     if (const JsonValue* id = member(j, "id")) registerId(*id, file, object->path(), Target{object, nullptr, -1});
     readObjectMembers(j, file, *object);
@@ -481,6 +519,7 @@ void Loader::createComponents(const JsonValue& list, int file, SceneObject& obje
             fault(prefix + typeName + " cannot be made from a scene file");
             continue;
         }
+        if (!admit(1, prefix)) return;
         Component* component = object.addComponentPtr(type->create());
         if (const JsonValue* enabled = member(j, "enabled")) {
             if (enabled->is_boolean())
@@ -599,6 +638,19 @@ void Loader::makeInstance(InstanceEntry& instance) {
     const JsonValue& j = *instance.json;
     const std::string prefix = at(instance.file, instance.where);
     checkMembers(j, kInstanceMembers, prefix);
+    // Templates copied into templates multiply: count the copy before it is made.
+    const std::size_t parts = countParts(*instance.source);
+    const Unit& container = units_[instance.unit];
+    if (!admit(parts, prefix + "instance: ",
+               "; a copy of " + instance.source->name() + " holds " + std::to_string(parts) +
+                   " (templates copied into templates: " +
+                   (container.root ? container.root->name() + " -> " : std::string()) + chainFrom(instance.sourceUnit) +
+                   ")"))
+        return;
+    if (parts > units_[instance.unit].heaviestParts) {
+        units_[instance.unit].heaviestParts = parts;
+        units_[instance.unit].heaviest = instance.sourceUnit;
+    }
     Mapping mapping;
     if (instance.parent && instance.parent->isTemplate()) {
         // Inside a template the copy is a template too; the engine's copy makes live objects.
@@ -823,11 +875,11 @@ void Loader::teardown() {
     }
 }
 
-bool load(Engine& engine, const AssetFiles& assets, std::string_view file, std::string_view text,
+bool load(Engine& engine, const AssetFiles& assets, std::string_view display, std::string_view text,
           std::vector<std::string>& faults) {
     Loader loader(engine, assets, faults);
     engine.beginDeferredWakes();
-    const bool ok = loader.run(file, text);
+    const bool ok = loader.run(display, text);
     if (!ok) loader.teardown();
     engine.endDeferredWakes();
     return ok;
@@ -841,7 +893,7 @@ bool loadSceneFile(Engine& engine, const AssetFiles& assets, std::string_view fi
         faults.push_back(assets.display(file) + ": " + why);
         return false;
     }
-    return load(engine, assets, file, text, faults);
+    return load(engine, assets, assets.display(file), text, faults);
 }
 
 bool loadSceneText(Engine& engine, const AssetFiles& assets, std::string_view file, std::string_view text,

@@ -18,12 +18,15 @@ class Engine;
 
 // At most this many fault lines per load; a last line counts the rest.
 constexpr std::size_t kMaxSceneFaults = 200;
+// At most this many objects and components built by one load, copies of templates included
+// (templates copied into templates multiply); a scene that would build more is refused.
+constexpr std::size_t kMaxSceneParts = 100000;
 
 // Loads the scene file `file` (relative to the assets folder) and the template files it
 // lists. True when the scene loaded; false with `faults` filled otherwise.
 bool loadSceneFile(Engine& engine, const AssetFiles& assets, std::string_view file, std::vector<std::string>& faults);
-// The same for a scene held in memory; `file` is its name in messages and its template
-// files are read from `assets`.
+// The same for a scene held in memory; `file` is its name in messages, as it is given, and
+// its template files are read from `assets`.
 bool loadSceneText(Engine& engine, const AssetFiles& assets, std::string_view file, std::string_view text,
                    std::vector<std::string>& faults);
 

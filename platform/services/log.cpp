@@ -1,8 +1,28 @@
 #include "platform/services/log.hpp"
 
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 
+#include "platform/services/file_io.hpp"
+
 namespace fr {
+namespace {
+
+// Never through a link planted at the log's name, never into a FIFO.
+std::FILE* openStream(const std::string& path, WriteMode mode) {
+    const int fd = openForWriting(path, mode);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, mode == WriteMode::append ? "a" : "w");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+}  // namespace
 
 Log::Log(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
 
@@ -21,7 +41,7 @@ void Log::write(std::string_view line) {
         if (maxFileBytes_ && fileBytes_ + line.size() + 1 > maxFileBytes_) {
             std::fclose(file_);
             std::rename(filePath_.c_str(), (filePath_ + ".1").c_str());
-            file_ = std::fopen(filePath_.c_str(), "w");
+            file_ = openStream(filePath_, WriteMode::truncate);
             fileBytes_ = 0;
         }
         if (file_) {
@@ -36,9 +56,9 @@ void Log::write(std::string_view line) {
 
 bool Log::openFile(const std::string& path, std::size_t maxFileBytes) {
     closeFile();
-    file_ = std::fopen(path.c_str(), "a");
+    file_ = openStream(path, WriteMode::append);
     if (!file_) {
-        write("log: cannot open log file " + path);
+        write("log: cannot open log file " + path + ": " + fileErrorText(errno));
         return false;
     }
     filePath_ = path;

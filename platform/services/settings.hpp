@@ -61,8 +61,8 @@ public:
     std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const;
     float getFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
-    // Writes; a non-finite float is not stored (it would read as absent), the key is deleted.
-    // Writing an existing key with a number allocates nothing. A new key that breaks
+    // Writes. A non-finite float is refused with a log line and the key keeps what it holds
+    // (it could not be read back). Writing an existing key with a number allocates nothing. A new key that breaks
     // SettingsLimits (too long, not UTF-8, one too many) or a text that is too long is
     // refused with a log line: it could not be read back. Invalid UTF-8 in a text is
     // replaced by U+FFFD.
@@ -112,6 +112,24 @@ private:
 // another shape, or with one key in two sections is refused as a whole.
 std::string serializeSettings(const SettingsMap& values);
 std::optional<SettingsMap> parseSettings(std::string_view document, std::string* error);
+
+// Tells of a save that keeps failing (a full disk, a full quota) without a log line at every
+// write-behind: the first failure at once, the same failure again at most once a minute with
+// the number of failures since the last line, another failure at once, and the first save
+// that works again once.
+class SaveFailureReport {
+public:
+    static constexpr double kRepeatSeconds = 60;
+    // The line to log after one save to `where` (empty: nothing to log now). `fault` is why a
+    // failed save failed; `now` is any monotonic clock in seconds.
+    std::string after(bool saved, double now, std::string_view where, std::string_view fault);
+
+private:
+    int failures_ = 0;    // in a row
+    int unreported_ = 0;  // failures since the last line
+    double lastLine_ = 0;
+    std::string lastFault_;
+};
 
 // Limits beyond which a document is refused as damaged rather than loaded.
 struct SettingsLimits {

@@ -79,7 +79,7 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
 
 void SettingsStore::setFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        deleteKey(key);
+        complain(std::string(std::isnan(value) ? "NaN" : "an infinite value") + " is not stored", key);
         return;
     }
     SettingsValue* slot = slotFor(key);
@@ -164,6 +164,31 @@ bool SettingsStore::persistAndWait() {
 
 std::string SettingsStore::document() const {
     return serializeSettings(values_);
+}
+
+}  // namespace fr
+
+namespace fr {
+
+std::string SaveFailureReport::after(bool saved, double now, std::string_view where, std::string_view fault) {
+    std::string line;
+    if (saved) {
+        if (failures_ > 0)
+            line = format("settings: saved {0} again after {1} failed save{2}", where, failures_,
+                          failures_ > 1 ? "s" : "");
+        failures_ = unreported_ = 0;
+        return line;
+    }
+    if (failures_++ > 0 && fault == lastFault_ && now - lastLine_ < kRepeatSeconds) {
+        ++unreported_;
+        return line;
+    }
+    lastFault_ = fault;
+    line = format("settings: could not save {0}: {1}", where, fault);
+    if (unreported_ > 0) line += format(" ({0} more failed saves since the last report)", unreported_);
+    unreported_ = 0;
+    lastLine_ = now;
+    return line;
 }
 
 }  // namespace fr

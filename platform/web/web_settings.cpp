@@ -1,5 +1,7 @@
 #include "platform/web/web_settings.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -19,15 +21,26 @@ void WebSettingsBackend::report(const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-std::string WebSettingsBackend::setAside(const std::string& key, const std::string& contents) {
+WebSettingsBackend::Aside WebSettingsBackend::setAside(const std::string& key, const std::string& contents) {
     for (int n = 1; n <= 1000; ++n) {
         const std::string target = key + ".unreadable-" + toText(n);
         if (web::storageRead(target)) continue;
-        if (!web::storageWrite(target, contents, nullptr)) return {};
+        std::string fault;
+        if (web::storageWrite(target, contents, &fault)) {
+            web::storageRemove(key);
+            return {target, "", true};
+        }
+        // No room for a second copy: the player's progress matters more than the damaged
+        // bytes. The item goes; its start stays for whoever wants to know what it was.
         web::storageRemove(key);
-        return target;
+        std::size_t cut = std::min(contents.size(), kExcerptBytes);
+        while (cut > 0 && cut < contents.size() && (static_cast<unsigned char>(contents[cut]) & 0xC0) == 0x80) --cut;
+        if (cut > 0 && web::storageWrite(target, contents.substr(0, cut), nullptr))
+            return {target,
+                    " (its first " + toText(cut) + " bytes only: the storage cannot hold a copy: " + fault + ")", true};
+        return {"", "; it could not be set aside (" + fault + ") and is dropped", true};
     }
-    return {};
+    return {"", "", false};
 }
 
 SettingsMap WebSettingsBackend::load(Log& log) {
@@ -65,10 +78,10 @@ SettingsMap WebSettingsBackend::load(Log& log) {
         line = "settings: no localStorage \"" + settingsKey_ + "\" yet";
     } else {
         line = "settings: localStorage \"" + settingsKey_ + "\" is unreadable (" + fault + ")";
-        const std::string aside = setAside(settingsKey_, contents);
-        if (!aside.empty()) {
-            line += "; set aside as \"" + aside + "\"";
-        } else {
+        const Aside aside = setAside(settingsKey_, contents);
+        if (!aside.target.empty()) line += "; set aside as \"" + aside.target + "\"";
+        line += aside.note;
+        if (!aside.removed) {
             keepDamaged_ = true;
             line += "; could not set it aside, so it is kept and not saved over";
         }
@@ -84,9 +97,9 @@ SettingsMap WebSettingsBackend::load(Log& log) {
     } else {
         values.clear();
         line += "; the last good copy \"" + lastGoodKey_ + "\" is unreadable too (" + fault + ")";
-        const std::string aside = setAside(lastGoodKey_, contents);
-        if (!aside.empty()) line += " and set aside as \"" + aside + "\"";
-        line += "; starting from defaults";
+        const Aside aside = setAside(lastGoodKey_, contents);
+        if (!aside.target.empty()) line += " and set aside as \"" + aside.target + "\"";
+        line += aside.note + "; starting from defaults";
     }
     log.write(line);
     return values;
@@ -101,9 +114,10 @@ void WebSettingsBackend::save(std::string document) {
     }
     std::string fault;
     lastSaveOk_ = web::storageWrite(settingsKey_, document, &fault);
-    if (!lastSaveOk_)
-        report("settings: could not save localStorage \"" + settingsKey_ + "\": " + fault +
-               "; the stored copy is unchanged");
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const std::string line = saveFailures_.after(lastSaveOk_, now, "localStorage \"" + settingsKey_ + "\"",
+                                                 fault + "; the stored copy is unchanged");
+    if (!line.empty()) report(line);
 }
 
 }  // namespace fr

@@ -2,7 +2,8 @@
 // pixel ratio 2, touch): the first frame draws, money grows as the harvester harvests, a tap
 // on the drawbar button buys a loader, a hidden page pauses and saves, the progress survives
 // a reload, a damaged stored progress starts the game from the last good copy or from
-// defaults, and a browser without WebGL 2 gets a message instead of the game.
+// defaults, a damaged item that fills the storage quota does not block saving, and a
+// browser without WebGL 2 gets a message instead of the game.
 //   node browser_test.mjs [SITE_FOLDER]      (default: build/web/site)
 // Prints one line per check and ends with "N passed, M failed"; exits 0 only if all passed.
 
@@ -237,7 +238,63 @@ async function main() {
       await probe.close();
     }
 
-    // 8. Without WebGL 2 the page says so and loads nothing.
+    // 8. A damaged item that takes most of the storage quota never blocks saving: what fits
+    // of it is set aside, and the visit's progress is stored and survives a reload. The
+    // quota (room for the game's saves, not for a second copy of the damaged item) is imposed
+    // by wrapping setItem, as a browser's full storage throws.
+    const kDamagedLength = 2000000;
+    const quota = await context.newPage();
+    const quotaLines = [];
+    quota.on('console', (message) => { quotaLines.push(message.text()); console_.push(message.text()); });
+    quota.on('pageerror', (error) => quotaLines.push('page error: ' + error.message));
+    await quota.addInitScript((damagedLength) => {
+      if (!sessionStorage.getItem('quota')) {
+        sessionStorage.setItem('quota', '1');
+        localStorage.setItem('fieldrace.settings', '{"floats": {"Money": ' + '9'.repeat(damagedLength));
+      }
+      const used = () => {
+        let n = 0;
+        for (let i = 0; i < localStorage.length; i++) n += localStorage.key(i).length + localStorage.getItem(localStorage.key(i)).length;
+        return n;
+      };
+      const budget = used() + damagedLength / 2;
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        const old = this.getItem(key);
+        if (used() - (old === null ? 0 : key.length + old.length) + key.length + String(value).length > budget)
+          throw new DOMException(`the quota of ${budget} characters is exceeded`, 'QuotaExceededError');
+        return setItem.call(this, key, value);
+      };
+    }, kDamagedLength);
+    await quota.goto(url);
+    await firstFrame(quota);
+    await untilState(quota, 'state.balance && state.balance.Money >= arg', 3 * kDrawbarPrice);
+    await quota.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const quotaHidden = await stateOf(quota);
+    const quotaStored = await quota.evaluate(() => {
+      const kept = Object.keys(localStorage).filter((k) => /unreadable/.test(k)).map((k) => localStorage.getItem(k).length);
+      let settings = null;
+      try { settings = JSON.parse(localStorage.getItem('fieldrace.settings')); } catch { /* still the damaged item */ }
+      return { settings, largestKept: Math.max(0, ...kept) };
+    });
+    await quota.reload();
+    await firstFrame(quota);
+    const quotaReloaded = await stateOf(quota);
+    const quotaLine = quotaLines.find((l) => /settings: localStorage "fieldrace\.settings" is unreadable/.test(l)) || 'no settings line';
+    check('a damaged item filling the quota does not block saving',
+          /set aside as "fieldrace\.settings\.unreadable-\d+" \(its first 16384 bytes only: the storage cannot hold a copy: .*quota/.test(quotaLine) &&
+          quotaStored.settings !== null && quotaStored.largestKept <= 16384 &&
+          Math.abs(quotaStored.settings.floats.Money - quotaHidden.balance.Money) <= 1e-6 * Math.max(1, quotaHidden.balance.Money) &&
+          quotaReloaded.balance.Money >= quotaHidden.balance.Money &&
+          !quotaLines.some((l) => /could not save|page error|Aborted/.test(l)),
+          `stored Money ${quotaStored.settings && quotaStored.settings.floats.Money} of ${quotaHidden.balance.Money}, ` +
+          `after a reload ${quotaReloaded.balance.Money}, largest set-aside item ${quotaStored.largestKept} characters; ${quotaLine}`);
+    await quota.close();
+
+    // 9. Without WebGL 2 the page says so and loads nothing.
     const bare = await context.newPage();
     await bare.addInitScript(() => {
       const original = HTMLCanvasElement.prototype.getContext;

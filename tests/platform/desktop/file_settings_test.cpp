@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -9,11 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
 #include "platform/services/log.hpp"
 #include "platform/services/settings.hpp"
@@ -171,13 +175,93 @@ TEST_F(FileSettingsTest, DamagedLastGoodCopyAlsoSetAside) {
         << line;
 }
 
-TEST_F(FileSettingsTest, FolderInPlaceOfTheFileIsSetAside) {
-    fs::create_directories(file("settings.json"));
-    SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log), &log);
-    EXPECT_TRUE(log.contains("unreadable (cannot read it: Is a directory); set aside as settings.json.unreadable-1"));
-    store.setInt("a", 1);
-    EXPECT_TRUE(store.persistAndWait());
-    EXPECT_TRUE(fs::is_directory(file("settings.json.unreadable-1")));
+// Whatever stands in the data folder, nothing is followed out of it, nothing hangs, and the
+// progress of the run is kept.
+TEST_F(FileSettingsTest, HostileFilesInTheDataFolderAreNeverFollowed) {
+    const fs::path data = dir / "data", outside = dir / "outside";
+    const std::string good = serializeSettings({{"Golden", std::int32_t{3}}});
+    const std::string victim = serializeSettings({{"Golden", std::int32_t{99}}});
+    // In place of what stands there.
+    auto link = [&](const char* name, const fs::path& target) {
+        fs::remove(data / name);
+        fs::create_symlink(target, data / name);
+    };
+    auto fifo = [&](const char* name) {
+        fs::remove(data / name);
+        ASSERT_EQ(::mkfifo((data / name).c_str(), 0644), 0);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> plant;
+        const char* line;  // a log line holds this ("": no line asked for)
+    };
+    const Row rows[] = {
+        {"FIFO at settings.json", [&] { fifo("settings.json"); },
+         "settings.json is unreadable (it is a FIFO, not a regular file); set aside as settings.json.unreadable-1; "
+         "starting from the last good copy settings.last-good.json (1 keys)"},
+        {"link at settings.json", [&] { link("settings.json", outside / "victim.json"); },
+         "settings.json is unreadable (it is a symbolic link, not a regular file); set aside as "
+         "settings.json.unreadable-1; starting from the last good copy"},
+        {"link at settings.json to /dev/zero", [&] { link("settings.json", "/dev/zero"); },
+         "(it is a symbolic link, not a regular file)"},
+        {"folder at settings.json",
+         [&] {
+             fs::remove(data / "settings.json");
+             fs::create_directory(data / "settings.json");
+         },
+         "(it is a folder, not a regular file); set aside as settings.json.unreadable-1"},
+        {"9 MiB settings.json (sparse)", [&] { fs::resize_file(data / "settings.json", 9u << 20); },
+         "(it is 9437184 bytes, more than the 8388608 allowed)"},
+        {"FIFO at the last good copy",
+         [&] {
+             fs::remove(data / "settings.json");
+             fifo("settings.last-good.json");
+         },
+         "the last good copy settings.last-good.json is unreadable too (it is a FIFO, not a regular file) and set "
+         "aside as settings.last-good.json.unreadable-1; starting from defaults"},
+        {"link at settings.json.tmp", [&] { link("settings.json.tmp", outside / "victim.json"); }, ""},
+        {"dangling link at settings.json.tmp", [&] { link("settings.json.tmp", outside / "made.json"); }, ""},
+        {"dangling link at the last good copy's temporary",
+         [&] { link("settings.last-good.json.tmp", outside / "made.json"); }, ""},
+        {"stale temporary", [&] { writeAll(data / "settings.json.tmp", "half a docu"); }, ""},
+        {"link at fieldrace.log", [&] { link("fieldrace.log", outside / "victim.json"); },
+         "log: cannot open log file "},
+        {"FIFO at fieldrace.log", [&] { fifo("fieldrace.log"); }, "fieldrace.log: not a regular file"},
+        {"link at analytics.jsonl", [&] { link("analytics.jsonl", outside / "victim.json"); },
+         "analytics.jsonl: it is a symbolic link, which is not followed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(dir);
+        fs::create_directories(data);
+        fs::create_directories(outside);
+        writeAll(outside / "victim.json", victim);
+        writeAll(data / "settings.json", good);
+        writeAll(data / "settings.last-good.json", good);
+        row.plant();
+        log.clear();
+        {
+            Log runLog;  // as the runner opens it, in the data folder
+            runLog.setEcho(nullptr);
+            runLog.openFile((data / "fieldrace.log").string());
+            SettingsStore store(std::make_unique<FileSettingsBackend>(data.string(), &runLog), &runLog);
+            EXPECT_NE(store.getInt("Golden"), 99);  // never read through a link
+            FileAnalytics analytics(data.string(), runLog, [] { return 1.0; });
+            analytics.progressionEvent(ProgressionStatus::Start, "Starting Level0");
+            runLog.write("a line for the log");
+            store.setInt("Golden", 4);
+            EXPECT_TRUE(store.persistAndWait());
+            bool found = false;
+            for (const auto& line : runLog.recent()) found = found || line.find(row.line) != std::string::npos;
+            EXPECT_TRUE(found) << "wanted: " << row.line << "\n got: " << runLog.recent().front();
+        }
+        EXPECT_EQ(readAll(outside / "victim.json"), victim);
+        EXPECT_FALSE(fs::exists(outside / "made.json"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "settings.json")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data / "settings.json.tmp")));
+        SettingsStore again(std::make_unique<FileSettingsBackend>(data.string(), &log), &log);
+        EXPECT_EQ(again.getInt("Golden"), 4);  // the run's progress is kept
+    }
 }
 
 // Fails a chosen step of the file layer, or holds the writer inside a save.
@@ -267,6 +351,40 @@ TEST_F(FileSettingsTest, FailureFoundBehindTheFrameIsLoggedOnTheNextFrame) {
     }
     EXPECT_TRUE(log.contains("flushing settings.json.tmp failed"));
     files->failing = FaultyFiles::Step::none;
+}
+
+TEST_F(FileSettingsTest, AFullDiskIsToldOnceAMinuteWithACount) {
+    auto files = std::make_shared<FaultyFiles>();
+    std::atomic<double> now{0};
+    SettingsStore store(std::make_unique<FileSettingsBackend>(dir.string(), &log, files, [&now] { return now.load(); }),
+                        &log);
+    auto saveAt = [&](double t, int golden) {
+        now = t;
+        store.setInt("Golden", golden);
+        return store.persistAndWait();
+    };
+    auto lines = [&](const std::string& text) {
+        return std::count_if(log.recent().begin(), log.recent().end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(saveAt(0, 1));
+    files->failing = FaultyFiles::Step::write;
+    log.clear();
+    for (int i = 0; i < 240; ++i) EXPECT_FALSE(saveAt(1 + i * 0.25, 2 + i));  // a minute of write-behind
+    EXPECT_EQ(log.recent().size(), 1u);
+    EXPECT_EQ(lines("writing settings.json.tmp failed: No space left on device"), 1);
+    EXPECT_FALSE(saveAt(61.5, 300));
+    EXPECT_EQ(lines("No space left on device; the stored copy is unchanged (239 more failed saves since the last "
+                    "report)"),
+              1);
+    // Another fault is told at once; so is the end of the trouble.
+    files->failing = FaultyFiles::Step::sync;
+    EXPECT_FALSE(saveAt(62, 301));
+    EXPECT_EQ(lines("flushing settings.json.tmp failed"), 1);
+    files->failing = FaultyFiles::Step::none;
+    EXPECT_TRUE(saveAt(62.25, 302));
+    EXPECT_EQ(lines("settings: saved " + file("settings.json").string() + " again after 242 failed saves"), 1);
+    EXPECT_EQ(std::get<std::int32_t>(onDisk().at("Golden")), 302);
 }
 
 TEST_F(FileSettingsTest, NewerDocumentSupersedesAnUnwrittenOne) {

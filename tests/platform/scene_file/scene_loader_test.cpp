@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/runtime/engine.hpp"
 #include "platform/scene_file/build_list.hpp"
@@ -45,10 +47,13 @@ struct SceneFileTest : ::testing::Test {
         Lines faults;
         bool loaded = loadSceneFile(engine, AssetFiles(root), "scenes/s.json", faults);
         if (ok) *ok = loaded;
-        const std::string prefix = root + "/";
-        for (std::string& line : faults)
-            for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) line.erase(at, prefix.size());
+        for (std::string& line : faults) line = withoutRoot(line);
         return faults;
+    }
+    std::string withoutRoot(std::string line) const {
+        const std::string prefix = root + "/";
+        for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) line.erase(at, prefix.size());
+        return line;
     }
     static std::string joinedLines(const Lines& lines) {
         std::string out;
@@ -133,8 +138,16 @@ TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation)
          "scenes/s.json: unknown member \"objets\" (known: name, templateFiles, templates, objects)"},
         {"unknown object member", R"({"objects": [{"name": "A", "posiiton": [0, 0, 0]}]})",
          "scenes/s.json: A: unknown member \"posiiton\" (known: id, name, tag,"},
-        {"object without a name", R"({"objects": [{"tag": "Player"}]})",
-         "scenes/s.json: ?: name: missing (every object has a name)"},
+        {"object without a name", R"({"objects": [{"name": "A"}, {"tag": "Player"}]})",
+         "scenes/s.json: objects[1]: name: missing (every object has a name)"},
+        {"child without a name", R"({"objects": [{"name": "Canvas", "children": [{"name": "A"}, {"name": 3}]}]})",
+         "scenes/s.json: Canvas: children[1]: name: expected a text, found 3"},
+        {"colour above 1",
+         R"({"objects": [{"name": "L", "components": [{"type": "TestLabel", "fields": {"color": [1.5, 0, 0]}}]}]})",
+         "scenes/s.json: L: TestLabel.color: expected a colour [r, g, b, a] of numbers from 0 to 1, found [1.5,0,0]"},
+        {"negative alpha",
+         R"({"objects": [{"name": "L", "components": [{"type": "TestLabel", "fields": {"color": [0, 0, 0, -0.1]}}]}]})",
+         "scenes/s.json: L: TestLabel.color: expected a colour [r, g, b, a] of numbers from 0 to 1"},
         {"not a scene", "[]", "scenes/s.json: expected a scene {\"objects\": [...]}, found []"},
         {"not JSON", R"({"objects": [)", "scenes/s.json: not JSON: line 1, column 14: "},
         {"nested too deeply", part(std::string(100, '[') + std::string(100, ']')),
@@ -147,7 +160,7 @@ TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation)
          "scenes/s.json: templateFiles[0]: \"/etc/passwd\": an absolute path is not an asset name"},
         {"template file that is a folder",
          R"({"templateFiles": ["templates"]})",
-         "scenes/s.json: templateFiles[0]: templates: cannot be read",
+         "scenes/s.json: templateFiles[0]: templates: not a regular file (a folder)",
          {{"templates/x.json", "{}"}}},
         {"template file not JSON",
          R"({"templateFiles": ["templates/bad.json"]})",
@@ -155,7 +168,7 @@ TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation)
          {{"templates/bad.json", "{\"templates\": [}"}}},
         {"enormous template file",
          R"({"templateFiles": ["templates/big.json"]})",
-         "scenes/s.json: templateFiles[0]: templates/big.json: larger than 4194304 bytes",
+         "scenes/s.json: templateFiles[0]: templates/big.json: larger than 4194304 bytes (4194305)",
          {{"templates/big.json", std::string(AssetFiles::kMaxFileBytes + 1, ' ')}}},
         {"unknown member of a template file",
          R"({"templateFiles": ["templates/t.json"]})",
@@ -192,10 +205,98 @@ TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithFilePathFieldAndExpectation)
     }
 }
 
+// Six templates, each ten copies of the one before: a 1 KB file that would build a million objects.
+std::string templateChain(int levels) {
+    std::string templates = R"({"name": "T1", "id": "t1"})";
+    for (int level = 2; level <= levels; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += std::string(i ? ", " : "") + "{\"instance\": \"#t" + std::to_string(level - 1) + "\"}";
+        templates += ", {\"name\": \"T" + std::to_string(level) + "\", \"id\": \"t" + std::to_string(level) +
+                     "\", \"children\": [" + children + "]}";
+    }
+    return "{\"templates\": [" + templates + "], \"objects\": [{\"instance\": \"#t" + std::to_string(levels) + "\"}]}";
+}
+
+// Files that are not what a scene file should be are refused before they are read, each
+// with one message naming the file; nothing of them is built.
+TEST_F(SceneFileTest, HostileFilesAreRefusedUnread) {
+    auto sized = [&](const std::string& relative, std::uintmax_t bytes) {
+        write(relative, "");
+        std::filesystem::resize_file(std::filesystem::path(root) / relative, bytes);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> plant;
+        const char* file;   // loaded as a scene, or as the build list if it is build_list.json
+        std::string fault;  // the first fault, without the temporary folder
+    };
+    std::vector<Row> rows = {
+        {"/dev/zero as the scene",
+         [&] {
+             std::filesystem::create_directories(root + "/scenes");
+             std::filesystem::create_symlink("/dev/zero", root + "/scenes/zero.json");
+         },
+         "scenes/zero.json", "scenes/zero.json: not a regular file (a character device)"},
+        {"5 MB scene", [&] { sized("scenes/big.json", 5u << 20); }, "scenes/big.json",
+         "scenes/big.json: larger than 4194304 bytes (5242880)"},
+        {"5 MB template file",
+         [&] {
+             sized("templates/big.json", 5u << 20);
+             write("scenes/s.json", R"({"templateFiles": ["templates/big.json"]})");
+         },
+         "scenes/s.json", "scenes/s.json: templateFiles[0]: templates/big.json: larger than 4194304 bytes (5242880)"},
+        {"5 MB build list", [&] { sized("build_list.json", 5u << 20); }, "build_list.json",
+         "build_list.json: larger than 4194304 bytes (5242880)"},
+        {"template chain", [&] { write("scenes/s.json", templateChain(6)); }, "scenes/s.json",
+         "scenes/s.json: T6: children[7]: instance: the scene would build more than 100000 objects and components; a "
+         "copy of T5 holds 11111 (templates copied into templates: T6 -> T5 -> T4 -> T3 -> T2 -> T1)"},
+    };
+#ifndef __EMSCRIPTEN__  // the wasm tests' file system (node's, through NODERAWFS) makes no FIFO
+    auto fifo = [&](const std::string& relative) {
+        std::filesystem::create_directories((std::filesystem::path(root) / relative).parent_path());
+        ASSERT_EQ(::mkfifo((root + "/" + relative).c_str(), 0644), 0);
+    };
+    rows.push_back({"FIFO as the scene", [&] { fifo("scenes/f.json"); }, "scenes/f.json",
+                    "scenes/f.json: not a regular file (a FIFO)"});
+    rows.push_back({"FIFO as a template file",
+                    [&] {
+                        fifo("templates/f.json");
+                        write("scenes/s.json", R"({"templateFiles": ["templates/f.json"]})");
+                    },
+                    "scenes/s.json", "scenes/s.json: templateFiles[0]: templates/f.json: not a regular file (a FIFO)"});
+    rows.push_back({"FIFO as the build list", [&] { fifo("build_list.json"); }, "build_list.json",
+                    "build_list.json: not a regular file (a FIFO)"});
+#endif
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        row.plant();
+        Lines faults;
+        if (std::string(row.file) == "build_list.json")
+            EXPECT_TRUE(loadBuildList(AssetFiles(root), row.file, faults).empty());
+        else
+            EXPECT_FALSE(loadSceneFile(engine, AssetFiles(root), row.file, faults));
+        ASSERT_FALSE(faults.empty());
+        EXPECT_EQ(withoutRoot(faults[0]), row.fault) << joinedLines(faults);
+        engine.frame(0.02);
+        EXPECT_EQ(engine.objectCount(), 0u);
+    }
+    // Five levels of the same chain build 11111 objects: a scene may.
+    bool ok = false;
+    Lines faults = load(templateChain(5), &ok);
+    EXPECT_TRUE(ok) << joinedLines(faults);
+}
+
 TEST_F(SceneFileTest, AMissingSceneFileIsAFault) {
     Lines faults;
     EXPECT_FALSE(loadSceneFile(engine, AssetFiles(root), "scenes/none.json", faults));
     EXPECT_EQ(faults, (Lines{root + "/scenes/none.json: missing or cannot be opened"}));
+    // A scene read by the caller is named as the caller gives it, not as an asset.
+    faults.clear();
+    EXPECT_FALSE(loadSceneText(engine, AssetFiles(root), "/tmp/given.json", "[]", faults));
+    EXPECT_EQ(faults, (Lines{"/tmp/given.json: expected a scene {\"objects\": [...]}, found []"}));
 }
 
 TEST_F(SceneFileTest, ARefusedSceneLeavesNothingAndNothingWakes) {

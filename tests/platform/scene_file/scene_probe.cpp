@@ -9,7 +9,7 @@ void TestSlot::describe(TypeBuilder<TestSlot>& t) {
 }
 
 void TestLabel::describe(TypeBuilder<TestLabel>& t) {
-    t.field("text", &TestLabel::text);
+    t.field("text", &TestLabel::text).field("color", &TestLabel::color);
 }
 
 void TestPart::describe(TypeBuilder<TestPart>& t) {

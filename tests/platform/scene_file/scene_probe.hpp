@@ -21,6 +21,7 @@ class TestLabel : public Component {
     FR_COMPONENT(TestLabel)
 public:
     std::string text;
+    Color color;
     static void describe(TypeBuilder<TestLabel>& t);
 };
 

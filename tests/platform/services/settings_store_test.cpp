@@ -55,7 +55,9 @@ TEST(SettingsStore, TypedReadsWithDefaults) {
 }
 
 TEST(SettingsStore, HasDeleteAndNonFiniteFloats) {
-    SettingsStore store;
+    Log log;
+    log.setEcho(nullptr);
+    SettingsStore store(nullptr, &log);
     EXPECT_FALSE(store.hasKey("TutStart"));
     store.setInt("TutStart", 1);
     store.setString("Empty", "");
@@ -66,12 +68,18 @@ TEST(SettingsStore, HasDeleteAndNonFiniteFloats) {
     EXPECT_FALSE(store.hasKey("TutStart"));
     EXPECT_EQ(store.getInt("TutStart", 5), 5);
 
+    // A value that could not be read back is refused, and what the key holds stays.
     store.setFloat("Money", 3.0f);
+    store.persist();
     store.setFloat("Money", std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FALSE(store.hasKey("Money"));
     store.setFloat("Money", std::numeric_limits<float>::infinity());
-    EXPECT_FALSE(store.hasKey("Money"));
-    EXPECT_EQ(store.getFloat("Money", 2.0f), 2.0f);
+    store.setFloat("Money", -std::numeric_limits<float>::infinity());
+    store.setFloat("Fresh", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.getFloat("Money"), 3.0f);
+    EXPECT_FALSE(store.hasKey("Fresh"));
+    EXPECT_FALSE(store.dirty());
+    EXPECT_TRUE(log.contains("settings: write of key \"Money\" refused: NaN is not stored"));
+    EXPECT_TRUE(log.contains("settings: write of key \"Fresh\" refused: an infinite value is not stored"));
 
     store.deleteAll();
     EXPECT_FALSE(store.hasKey("Empty"));

@@ -92,6 +92,39 @@ TEST_F(WebSettings, WithoutAGoodCopyStartsFromDefaults) {
     EXPECT_TRUE(log_.contains("settings: no localStorage \"fr.settings\" yet; starting from the last good copy"));
 }
 
+TEST_F(WebSettings, ADamagedItemTooLargeToCopyNeverBlocksSaving) {
+    const std::string damaged = "{\"ints\": " + std::string(300000, 'x');
+    struct Row {
+        double budget;          // characters the storage holds
+        std::size_t keptBytes;  // of the damaged text, as fr.settings.unreadable-1 (0: none)
+        const char* line;
+    } rows[] = {
+        {350000, fr::WebSettingsBackend::kExcerptBytes,
+         "; set aside as \"fr.settings.unreadable-1\" (its first 16384 bytes only: the storage cannot hold a copy: "
+         "The quota has been exceeded.); starting from the last good copy \"fr.settings.last-good\" (2 keys)"},
+        {10000, 0,
+         "; it could not be set aside (The quota has been exceeded.) and is dropped; starting from the last good copy"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.budget);
+        fr::test::installFakeStorage();
+        ASSERT_TRUE(storageWrite("fr.settings.last-good", kGood, nullptr));
+        ASSERT_TRUE(storageWrite("fr.settings", damaged, nullptr));
+        fr::test::setStorageBudget(row.budget);
+        log_.clear();
+        {
+            auto store = open();
+            EXPECT_EQ(store->getInt("Golden"), 5);
+            EXPECT_TRUE(log_.contains(row.line)) << log_.recent().front();
+            store->setInt("Golden", 6);
+            EXPECT_TRUE(store->persistAndWait());
+        }
+        const auto kept = storageRead("fr.settings.unreadable-1");
+        EXPECT_EQ(kept.value_or(""), damaged.substr(0, row.keptBytes));
+        EXPECT_EQ(open()->getInt("Golden"), 6);  // the progress of the visit is kept
+    }
+}
+
 TEST_F(WebSettings, FullOrMissingStorageLogsAndKeepsTheStoredCopy) {
     ASSERT_TRUE(storageWrite("fr.settings", kGood, nullptr));
     auto store = open();
