@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/animation/animation_system.hpp"
 #include "platform/physics/physics_system.hpp"
 
 namespace fr {
@@ -45,7 +46,8 @@ Engine::Engine(EngineConfig config)
       social_(std::make_unique<CountingSocialSdk>()),
       culture_(defaultCulture()),
       random_(config.seed),
-      physics_(std::make_unique<PhysicsSystem>(*this)) {
+      physics_(std::make_unique<PhysicsSystem>(*this)),
+      animation_(std::make_unique<AnimationSystem>()) {
     addModule(physics_.get());
 }
 
@@ -603,11 +605,13 @@ void Engine::frame(double deltaSeconds) {
     // 5. Timers, then sequences.
     scheduler_.runTimers();
     scheduler_.resumeFrameWaits();
-    // 6. After-frame callbacks.
+    // 6. Animation: states, triggers, layers and the poses they write.
+    animation_->step(time_.deltaTime);
+    // 7. After-frame callbacks.
     dispatchPhase(kLateList, &Component::lateUpdate);
-    // 7. Rendering.
+    // 8. Rendering.
     for (EngineModule* module : modules_) module->render();
-    // 8. End of frame.
+    // 9. End of frame.
     flushDestroys();
     if (pendingAsync_ && --asyncFramesLeft_ <= 0) {
         auto load = pendingAsync_;

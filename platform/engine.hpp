@@ -35,6 +35,7 @@ struct Time {
     bool inFixedStep = false;
 };
 
+class AnimationSystem;
 class Engine;
 class PhysicsSystem;
 
@@ -50,7 +51,7 @@ class EngineModule {
 public:
     virtual ~EngineModule() = default;
     virtual void physicsStep(float /*stepSeconds*/) {}    // step 3, after the fixed callbacks
-    virtual void render() {}                              // step 7
+    virtual void render() {}                              // step 8
     virtual void objectMoved(SceneObject& /*object*/) {}  // an object flagged to notify moved
     virtual void sceneUnloaded() {}
 };
@@ -89,6 +90,8 @@ public:
     Trace& trace() { return trace_; }
     Input& input() { return input_; }
     PhysicsSystem& physics() { return *physics_; }  // platform/physics/physics_system.hpp
+    // The live Animators (platform/animation/animation_system.hpp).
+    AnimationSystem& animation() { return *animation_; }
     const Time& time() const { return time_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -203,6 +206,8 @@ private:
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1080, 1920};
     std::unique_ptr<PhysicsSystem> physics_;  // outlives the objects (torn down in ~Engine)
+    // Outlives the objects too: a destroyed Animator leaves the list on its disable.
+    std::unique_ptr<AnimationSystem> animation_;
 
     std::int64_t timeMicros_ = 0;
     std::int64_t fixedAccumulatorMicros_ = 0;

@@ -172,6 +172,8 @@ TEST_F(GameManagerTest, ReloadSavesTheHarvesterFirstThenReloadsTheScene) {
     start(6, 1, {.harvesters = 0, .saver = true});
     HarvesterSaving* before = HarvesterSaving::current();
     ASSERT_NE(before, nullptr);
+    // By serial: the new saver may take the old one's freed address.
+    const std::uint64_t beforeSerial = dynamic_cast<Component*>(before)->serial();
     engine.trace().clear();
     manager().ReloadButton();
     std::vector<std::string> order;
@@ -179,8 +181,8 @@ TEST_F(GameManagerTest, ReloadSavesTheHarvesterFirstThenReloadsTheScene) {
     EXPECT_EQ(order, (Lines{"save ", "hook reloadButtonFeel"}));
     frames(1);
     EXPECT_EQ(loadedScenes(engine), (std::vector<int>{1}));
-    EXPECT_NE(HarvesterSaving::current(), nullptr);
-    EXPECT_NE(HarvesterSaving::current(), before);
+    ASSERT_NE(HarvesterSaving::current(), nullptr);
+    EXPECT_NE(dynamic_cast<Component*>(HarvesterSaving::current())->serial(), beforeSerial);
 
     // A scene without a driver: the old one's saver is gone with its scene.
     start(6, 2);
