@@ -13,7 +13,38 @@ Vec4 tangent(const std::vector<Keyframe>& keys, std::size_t i) {
     return (keys[i + 1].value - keys[i - 1].value) / (keys[i + 1].time - keys[i - 1].time);
 }
 
+// eulerToQuat without the factors of zero angles: the same rotation for fewer sines (most
+// curves turn a joint about one or two axes).
+Quat eulerQuat(const Vec4& degrees) {
+    auto about = [](float angle, int axis) {
+        const float half = angle * kDegToRad * 0.5f;
+        const float s = detSin(half);
+        return Quat(detCos(half), axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f);
+    };
+    Quat q = identityQuat();
+    if (degrees.y != 0) q = about(degrees.y, 1);
+    if (degrees.x != 0) q = q * about(degrees.x, 0);
+    if (degrees.z != 0) q = q * about(degrees.z, 2);
+    return q;
+}
+
+Vec4 asPose(AnimatedProperty property, const Vec4& value) {
+    if (property != AnimatedProperty::Rotation) return value;
+    const Quat q = eulerQuat(value);
+    return Vec4(q.x, q.y, q.z, q.w);
+}
+
 }  // namespace
+
+Vec4 AnimationCurve::poseAt(float time) const {
+    if (fixed_) return fixedPose_;
+    return asPose(property, sample(time));
+}
+
+void AnimationCurve::finish() {
+    fixed_ = keys.size() == 1;
+    if (fixed_) fixedPose_ = asPose(property, keys.front().value);
+}
 
 Vec4 AnimationCurve::sample(float time) const {
     if (keys.empty()) return Vec4(0);

@@ -35,7 +35,16 @@ struct AnimationCurve {
 
     // The value at `time` (clamped to the first and last key).
     Vec4 sample(float time) const;
+    // The same as a pose value: a rotation as a quaternion (x, y, z, w).
+    Vec4 poseAt(float time) const;
     bool constant() const { return keys.size() < 2; }
+    // Works out what poseAt() can keep (the rotation of a one-key curve); the file reader
+    // calls it once the keys are read.
+    void finish();
+
+private:
+    bool fixed_ = false;
+    Vec4 fixedPose_{0};
 };
 
 struct AnimationClip {

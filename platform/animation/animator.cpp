@@ -386,10 +386,8 @@ void Animator::sampleState(const AnimatorLayer& layer, int stateIndex, float tim
     const std::vector<int>& bindings = run_.curveBindings[static_cast<std::size_t>(clipIndex)];
     const float t = clip.localTime(time);
     for (std::size_t k = 0; k < clip.curves.size(); ++k) {
-        const AnimationCurve& curve = clip.curves[k];
-        const Vec4 v = curve.sample(t);
-        into[static_cast<std::size_t>(bindings[k])] =
-            curve.property == AnimatedProperty::Rotation ? fromQuat(eulerToQuat(Vec3(v))) : v;
+        const Vec4 v = clip.curves[k].poseAt(t);
+        into[static_cast<std::size_t>(bindings[k])] = v;
     }
 }
 
@@ -436,11 +434,10 @@ void Animator::writePose() {
             case AnimatedProperty::Position:
                 if (o->localPosition() != Vec3(v)) o->setLocalPosition(Vec3(v));
                 break;
-            case AnimatedProperty::Rotation: {
-                const Quat q = normalized(toQuat(v));
-                if (o->localRotation() != q) o->setLocalRotation(q);
+            case AnimatedProperty::Rotation:
+                // Sampled and blended rotations are unit already; setLocalRotation normalises.
+                if (o->localRotation() != toQuat(v)) o->setLocalRotation(toQuat(v));
                 break;
-            }
             case AnimatedProperty::Scale:
                 if (o->localScale() != Vec3(v)) o->setLocalScale(Vec3(v));
                 break;

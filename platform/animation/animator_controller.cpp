@@ -276,6 +276,7 @@ private:
             return true;
         });
         if (keysOk && out.keys.empty()) return fault("keys", "expected at least one key");
+        out.finish();
         return ok && keysOk;
     }
 
