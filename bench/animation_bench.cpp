@@ -2,7 +2,9 @@
 // both layers playing: a walk on layer 0 (the five variants in turn) and the carrying pose
 // on layer 1. "Carrying" holds layer 1 at weight 1 (its arms replace the walk's), "Blending"
 // at 0.5 (both layers sampled and mixed, the dearest case); "Frame" is the whole engine
-// frame around the same step. The goal is under 0.5 ms a step on one core:
+// frame around the same step. "RaceLevel" is the step in the first race level: the
+// harvester's reel and rumble, and 900 pooled crop plants standing grown. The goal is under
+// 0.5 ms a step for the people on one core:
 //   taskset -c 2 build/release/bench/animation_bench
 
 #include <benchmark/benchmark.h>
@@ -14,7 +16,9 @@
 #include "platform/animation/animation_system.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/components.hpp"
+#include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
+#include "runner.hpp"
 
 namespace {
 
@@ -77,9 +81,25 @@ void BM_AnimatePeopleFrame(benchmark::State& state) {
     run(state, 0.5f, true);
 }
 
+void BM_AnimateRaceLevel(benchmark::State& state) {
+    app::registerAllTypes();
+    Engine engine;
+    engine.log().setEcho(nullptr);
+    std::vector<std::string> faults;
+    engine.setBuildList(loadBuildList(AssetFiles(app::defaultAssetsRoot()), "build_list.json", faults));
+    if (!engine.loadSceneNow(0)) {
+        state.SkipWithError("the race level did not load");
+        return;
+    }
+    for (int f = 0; f < 120; ++f) engine.frame(1.0 / 60);
+    for (auto _ : state) engine.animation().step(1.0f / 60);
+    state.counters["animators"] = static_cast<double>(engine.animation().liveCount());
+}
+
 BENCHMARK(BM_AnimatePeopleCarrying)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimatePeopleBlending)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimatePeopleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimateRaceLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

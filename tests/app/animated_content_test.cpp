@@ -29,13 +29,12 @@ struct AnimatedContent : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
     }
-    void loadProbe() {
-        std::ifstream in(app::defaultAssetsRoot() + "/../tests/app/scenes/animation_probe.json");
+    void loadProbe(const std::string& name = "animation_probe.json") {
+        std::ifstream in(app::defaultAssetsRoot() + "/../tests/app/scenes/" + name);
         std::stringstream text;
         text << in.rdbuf();
         std::vector<std::string> faults;
-        ASSERT_TRUE(
-            loadSceneText(engine, AssetFiles(app::defaultAssetsRoot()), "animation_probe.json", text.str(), faults))
+        ASSERT_TRUE(loadSceneText(engine, AssetFiles(app::defaultAssetsRoot()), name, text.str(), faults))
             << faults.front();
     }
     void loadRace() {
@@ -103,6 +102,13 @@ TEST_F(AnimatedContent, HarvesterLurchesOnAccellAndTurnsItsReel) {
     frames(120);
     EXPECT_EQ(anim.currentState(1), "Steady");
     EXPECT_NEAR(std::fabs(glm::dot(chassis.localRotation(), level)), 1, 1e-6f);
+}
+
+TEST_F(AnimatedContent, HarvesterProbeOfTheDocsLurchesFromItsFirstFrame) {
+    loadProbe("harvester_probe.json");
+    frames(9);
+    const SceneObject& chassis = *engine.findObject("Harvester/Chassis");
+    EXPECT_GT((chassis.localRotation() * Vec3(0, 0, 1)).y, 0.05f);
 }
 
 TEST_F(AnimatedContent, CropPlantGrowsInOnStart) {
