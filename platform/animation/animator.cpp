@@ -395,7 +395,7 @@ void Animator::computePose() {
     const AnimatorController& ctl = *run_.boundTo;
     for (std::size_t b = 0; b < run_.bindings.size(); ++b) run_.pose[b] = run_.bindings[b].rest;
     for (std::size_t li = 0; li < ctl.layers.size(); ++li) {
-        const float weight = layerWeights[li];
+        const float weight = getLayerWeight(static_cast<std::int32_t>(li));  // 0 past a list code shortened
         if (!(weight > 0)) continue;
         const AnimatorLayer& layer = ctl.layers[li];
         const LayerRun& run = run_.layers[li];
@@ -524,6 +524,14 @@ void checkValues(const Animator& a, std::vector<std::string>& faults) {
                              toText(value));
         if (type == ParameterType::Int && (std::floor(value) != value || std::fabs(value) > 2147483647.0))
             faults.push_back(at + "expected a 32-bit integer for an Int, found " + toText(value));
+    }
+    // A state the file names for the base layer to start in.
+    if (!a.state.empty() && (!ctl || ctl->layers[0].findState(a.state) < 0)) {
+        std::string known;
+        if (ctl)
+            for (const AnimatorState& s : ctl->layers[0].states) known += (known.empty() ? "" : ", ") + s.name;
+        faults.push_back("state: the base layer has no state named \"" + a.state +
+                         "\" (states: " + (known.empty() ? std::string("none") : known) + ")");
     }
 }
 

@@ -439,6 +439,8 @@ TEST_F(AnimatorFixture, LoaderFaultsNameTheFileObjectFieldAndWhatWasExpected) {
          R"(, "values": {"Walk": 1})"},
         {twoStates("[]"), "./s.json: P: Animator: values.N: expected a 32-bit integer for an Int, found 1.5",
          R"(, "values": {"N": 1.5})"},
+        {twoStates("[]"), "./s.json: P: Animator: state: the base layer has no state named \"Run\" (states: A, B)",
+         R"(, "state": "Run")"},
     };
     for (const Row& row : rows) {
         Engine fresh;

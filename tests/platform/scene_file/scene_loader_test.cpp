@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/components.hpp"
 #include "platform/engine.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
@@ -369,6 +370,7 @@ TEST_F(SceneFileTest, BrokenBuildListsAreRefusedWhole) {
 
 TEST(SceneFileCorpus, EveryBrokenFileGivesFaultsAndLeavesNothing) {
     test::registerSceneProbes();
+    registerPlatformComponents(TypeRegistry::global());
     const std::filesystem::path corpus = std::filesystem::path(FR_SOURCE_DIR) / "tests/fuzz/corpus";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
