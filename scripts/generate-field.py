@@ -11,6 +11,8 @@ outputs are committed; docs/GAME_DATA.md explains the numbers.
 import json
 import os
 
+from scene_parts import mesh, part
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
 
 # The field: 12 columns 1.5 apart (18 units across, centred on the track), 30 rows a block.
@@ -31,18 +33,6 @@ TILE = 30
 TILE_X = 17
 
 STALK = "#6FA35B"
-
-
-def mesh(primitive, color):
-    return [{"type": "MeshFilter", "fields": {"primitive": primitive}},
-            {"type": "MeshRenderer", "fields": {"materials": [{"colors": {"_BaseColor": color}}]}}]
-
-
-def part(name, primitive, color, position, scale, rotation=None):
-    o = {"name": name, "position": position, "scale": scale, "components": mesh(primitive, color)}
-    if rotation:
-        o["rotation"] = rotation
-    return o
 
 
 # Each crop: (name, parts of its visible plant). Parts stand on the ground at the plant's root.
@@ -67,12 +57,29 @@ def crop_id(name):
     return "crop_" + name.lower()
 
 
+# A laid plant grows in on the trigger "Start" (the crop lines fire it): the visible plant
+# shoots up from the ground past its height and settles. Without the trigger it stands grown.
+GROW = [[0, [0.3, 0.02, 0.3]], [0.3, [1.06, 1.14, 1.06]], [0.45, [0.97, 0.95, 0.97]], [0.55, [1, 1, 1]]]
+
+
+def grow_in():
+    return {"type": "Animator", "fields": {"controller": {
+        "parameters": [{"name": "Start", "type": "Trigger"}],
+        "clips": [{"name": "Grow", "curves": [{"path": "Plant", "property": "Scale", "interpolation": "Smooth",
+                                               "keys": GROW}]}],
+        "layers": [{"defaultState": "Grown", "states": [{"name": "Grown"}, {"name": "Grow", "clip": "Grow"}],
+                    "transitions": [
+                        {"from": "*", "to": "Grow", "when": [{"parameter": "Start"}], "toSelf": True},
+                        {"from": "Grow", "to": "Grown", "exitTime": 1}]}]}}}
+
+
 def plants():
     templates = []
     for name, parts in CROPS:
         templates.append({
             "id": crop_id(name), "name": name, "tag": "Maize",
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.8, 0], "size": [1, 1.6, 1]}}],
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.8, 0], "size": [1, 1.6, 1]}},
+                           grow_in()],
             # The first child is the visible plant: rivals hide it alone, the field shows it again.
             "children": [{"name": "Plant", "children": parts}],
         })

@@ -8,13 +8,17 @@ effects, nine trails, eleven loader models, the per-level crop roots), so they a
 by this script; the outputs are committed. docs/GAME_DATA.md explains the numbers.
 """
 import json
+import math
 import os
+
+from scene_parts import mesh, part
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
 
 PLAYER_RED = "#D7263D"
 WHEEL_BLACK = "#1A1A1A"
 HEADER = "#E8A33D"
+REEL_CORE = "#B8782A"
 GLASS = "#DFF3FF"
 MONEY_GREEN = "#2EC4B6"
 GOLDEN = "#FFB400"
@@ -27,18 +31,65 @@ LEVELS = len(LEVEL_CROPS)
 PLATFORMS = 9
 TRAILS = 9
 SNAP = 0.9  # spacing of neighbouring loaders on the reel, local units
+PIVOT = [0, 0.45, 0]  # the chassis pitches about it when the harvester lurches: the rear squats, the nose lifts
+REEL_BATS = 4
+REEL_RADIUS = 0.3
 
 
-def mesh(primitive, color, **extra):
-    return [{"type": "MeshFilter", "fields": {"primitive": primitive}},
-            {"type": "MeshRenderer", "fields": {"materials": [{"colors": {"_BaseColor": color}}], **extra}}]
+def below(point, pivot):
+    """`point` in the space of a node at `pivot` (no rotation)."""
+    return [round(a - b, 4) for a, b in zip(point, pivot)]
 
 
-def part(name, primitive, color, position, scale, rotation=None, **extra):
-    o = {"name": name, "position": position, "scale": scale, "components": mesh(primitive, color, **extra)}
-    if rotation:
-        o["rotation"] = rotation
-    return o
+def animator(controller):
+    return {"type": "Animator", "fields": {"controller": controller}}
+
+
+def body_controller():
+    """The body's engine rumble, a small quick bob while the harvester runs (switched off at
+    the finish)."""
+    bob = [[0, [0, 0, 0]], [0.07, [0, 0.018, 0]], [0.14, [0, 0, 0]]]
+    return {"clips": [{"name": "Rumble", "loop": True, "curves": [
+                {"path": "", "property": "Position", "interpolation": "Smooth", "keys": bob}]}],
+            "layers": [{"states": [{"name": "Rumble", "clip": "Rumble"}]}]}
+
+
+def harvester_controller():
+    """Layer 0 turns the reel for ever (the playback speed follows the harvester's speed);
+    layer 1 lurches the chassis on "Accell" (nose up, rear down, a jolt back) and settles it."""
+    a = PIVOT
+    lurch_pitch = [[0, [0, 0, 0]], [0.12, [-5, 0, 0]], [0.3, [1.5, 0, 0]], [0.45, [-0.5, 0, 0]], [0.6, [0, 0, 0]]]
+    lurch_shift = [[0, a], [0.12, [a[0], a[1], a[2] - 0.12]], [0.3, [a[0], a[1], a[2] + 0.04]], [0.6, a]]
+    return {
+        "parameters": [{"name": "Accell", "type": "Trigger"}],
+        "clips": [
+            {"name": "Reel", "length": 1, "loop": True, "curves": [
+                {"path": "Reel/Spin", "property": "Rotation", "keys": [[0, [0, 0, 0]], [1, [360, 0, 0]]]}]},
+            {"name": "Lurch", "curves": [
+                {"path": "Chassis", "property": "Rotation", "interpolation": "Smooth", "keys": lurch_pitch},
+                {"path": "Chassis", "property": "Position", "interpolation": "Smooth", "keys": lurch_shift}]},
+        ],
+        "layers": [
+            {"name": "Drive", "states": [{"name": "Drive", "clip": "Reel"}]},
+            {"name": "Lurch", "states": [{"name": "Steady"}, {"name": "Accell", "clip": "Lurch"}], "transitions": [
+                {"from": "*", "to": "Accell", "when": [{"parameter": "Accell"}], "blend": 0.05},
+                {"from": "Accell", "to": "Steady", "exitTime": 1, "blend": 0.1}]},
+        ],
+    }
+
+
+def reel():
+    """The reel anchor (the code turns it and hangs the loaders on it) with the bats that the
+    animation turns about the reel's axis."""
+    bats = []
+    for k in range(REEL_BATS):
+        angle = 360 * k / REEL_BATS
+        rad = math.radians(angle)
+        bats.append(part(f"Bat_{k}", "Box", HEADER, [0, round(REEL_RADIUS * math.cos(rad), 4), round(REEL_RADIUS * math.sin(rad), 4)],
+                         [1.8, 0.05, 0.18], rotation=[angle, 0, 0]))
+    spin = {"name": "Spin", "position": [-SNAP / 2, 0, 0],
+            "children": [part("Core", "Cylinder", REEL_CORE, [0, 0, 0], [0.22, 1.8, 0.22], rotation=[0, 0, 90])] + bats}
+    return {"name": "Reel", "position": [SNAP / 2, 1.0, 2.9], "children": [spin]}
 
 
 def world_label(name, text, color, size=(240, 80)):
@@ -110,10 +161,10 @@ def harvester_template(letter, body_scale, speeds):
                 "labelPositionTractor": "./PositionTag/label",
                 "labelPositionTractorFeedBack": "./PositionTag",
                 "curSpeed": speeds[0], "minSpeed": speeds[0], "maxSpeed": 20,
-                "fillPlane": "./FillPlane",
+                "fillPlane": "./Chassis/Body/FillPlane",
                 "anim": ".",
                 "wheels": [f"./Wheels/Wheel_{i}" for i in range(len(wheels))],
-                "harvestBodyAnim": "./Body",
+                "harvestBodyAnim": "./Chassis/Body",
                 "rotatives": "./Reel",
                 "speedRotative": 5,
                 "platforms": [{"platform": f"./Platforms/Platform_{p}", "rotativePos": f"./Platforms/Platform_{p}/RotativePos",
@@ -131,21 +182,25 @@ def harvester_template(letter, body_scale, speeds):
                 "gainGolden": "./GoldenGain",
                 "particleGrainFall": "./GrainFall",
             }},
-            {"type": "Animator"},
+            animator(harvester_controller()),
             {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1.2, 0.6], "size": [bx + 0.6, 2.4, bz + 1.6]}},
         ],
         "children": [
-            dict(part("Body", "Box", PLAYER_RED, [0, 0.4 + by / 2, 0], [bx, by, bz]),
-                 components=mesh("Box", PLAYER_RED) + [{"type": "Animator"}]),
-            part("Cabin", "Box", GLASS, [0, 0.4 + by + 0.45, bz / 2 - 0.7], [bx * 0.7, 0.9, 1.1]),
-            part("Pipe", "Cylinder", PLAYER_RED, [-bx / 2 - 0.2, 0.4 + by, -0.3], [0.25, 1.6, 0.25], rotation=[0, 0, 60]),
+            # The chassis hangs at its pivot; the body (with its rumble) carries the hull,
+            # the cab, the unloading pipe and the grain tank's fill.
+            {"name": "Chassis", "position": PIVOT, "children": [
+                {"name": "Body", "components": [animator(body_controller())], "children": [
+                    part("Hull", "Box", PLAYER_RED, below([0, 0.4 + by / 2, 0], PIVOT), [bx, by, bz]),
+                    part("Cabin", "Box", GLASS, below([0, 0.4 + by + 0.45, bz / 2 - 0.7], PIVOT), [bx * 0.7, 0.9, 1.1]),
+                    part("Pipe", "Cylinder", PLAYER_RED, below([-bx / 2 - 0.2, 0.4 + by, -0.3], PIVOT), [0.25, 1.6, 0.25],
+                         rotation=[0, 0, 60]),
+                    {"name": "FillPlane", "position": below([0, 0.4 + by, -0.2], PIVOT), "scale": [1, 0, 1],
+                     "children": [part("Grain", "Box", LEVEL_CROPS[0], [0, 0.5, 0], [bx * 0.8, 1, bz * 0.5])]},
+                ]}]},
             {"name": "Wheels", "children": wheels},
-            {"name": "Reel", "position": [SNAP / 2, 1.0, 2.9],
-             "children": [part("ReelMesh", "Cylinder", HEADER, [-SNAP / 2, 0, 0], [0.6, 1.8, 0.6], rotation=[0, 0, 90])]},
+            reel(),
             {"name": "Platforms", "children": platforms},
             {"name": "Trails", "position": [0, 0, -bz / 2], "children": trails},
-            {"name": "FillPlane", "position": [0, 0.4 + by, -0.2], "scale": [1, 0, 1],
-             "children": [part("Grain", "Box", LEVEL_CROPS[0], [0, 0.5, 0], [bx * 0.8, 1, bz * 0.5])]},
             {"name": "HeaderCrops", "children": crops_header},
             {"name": "InsideCrops", "children": crops_inside},
             {"name": "Particles", "children": dust},

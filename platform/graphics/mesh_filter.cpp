@@ -5,11 +5,12 @@
 namespace fr {
 
 void MeshFilter::setMesh(std::vector<Vec3> newVertices, std::vector<std::int32_t> newTriangles,
-                         std::vector<Vec3> newNormals) {
+                         std::vector<Vec3> newNormals, std::vector<Vec2> newUvs) {
     primitive = Primitive::Mesh;
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);
     normals = std::move(newNormals);
+    uvs = std::move(newUvs);
     ++meshVersion_;
 }
 
@@ -56,7 +57,8 @@ void MeshFilter::describe(TypeBuilder<MeshFilter>& t) {
     t.field("primitive", &MeshFilter::primitive)
         .field("vertices", &MeshFilter::vertices)
         .field("triangles", &MeshFilter::triangles)
-        .field("normals", &MeshFilter::normals);
+        .field("normals", &MeshFilter::normals)
+        .field("uvs", &MeshFilter::uvs);
 }
 
 FR_DEFINE_COMPONENT(MeshFilter)

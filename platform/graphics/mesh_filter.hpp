@@ -4,8 +4,10 @@
 // of diameter 1 and height 1 along y (the cone's tip up); Plane 1 × 1 in x-z facing +y;
 // Quad 1 × 1 in x-y facing −z (towards a camera looking along +z). Scale the object for
 // other sizes. A Mesh primitive uses `vertices` (local space), `triangles` (three vertex
-// indices each, clockwise seen from the front, as in a left-handed engine) and `normals`
-// (one per vertex, or empty: the renderer computes flat ones).
+// indices each, clockwise seen from the front, as in a left-handed engine), `normals`
+// (one per vertex, or empty: the renderer computes flat ones) and `uvs` (texture
+// coordinates, one per vertex, or empty: all 0). Primitives have no texture coordinates:
+// the base map's colour at a material's offset covers them whole (docs/RENDERER.md).
 
 #include <cstdint>
 #include <vector>
@@ -29,10 +31,11 @@ public:
     std::vector<Vec3> vertices;
     std::vector<std::int32_t> triangles;
     std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
 
     // Replaces the mesh (and switches to Primitive::Mesh); bumps meshVersion().
     void setMesh(std::vector<Vec3> newVertices, std::vector<std::int32_t> newTriangles,
-                 std::vector<Vec3> newNormals = {});
+                 std::vector<Vec3> newNormals = {}, std::vector<Vec2> newUvs = {});
     // Smooth normals: the normalised sum of the face normals around each vertex.
     void recalculateNormals();
     // Local-space bounds of the shape (of the vertices for a mesh; zero for an empty one).

@@ -10,9 +10,9 @@ constexpr int kSegments = 12;  // round shapes are low-poly: the look, and verte
 
 struct Builder {
     MeshData mesh;
-    std::uint32_t vertex(Vec3 p, Vec3 n) {
-        const float v[6] = {p.x, p.y, p.z, n.x, n.y, n.z};
-        mesh.vertices.insert(mesh.vertices.end(), v, v + 6);
+    std::uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv = Vec2(0)) {
+        const float v[MeshData::kFloats] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y};
+        mesh.vertices.insert(mesh.vertices.end(), v, v + MeshData::kFloats);
         return static_cast<std::uint32_t>(mesh.vertexCount() - 1);
     }
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
@@ -26,7 +26,7 @@ struct Builder {
     }
     MeshData done() {
         float r2 = 0;
-        for (std::size_t i = 0; i + 5 < mesh.vertices.size(); i += 6) {
+        for (std::size_t i = 0; i + MeshData::kFloats <= mesh.vertices.size(); i += MeshData::kFloats) {
             const float* v = &mesh.vertices[i];
             r2 = std::max(r2, v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
         }
@@ -154,8 +154,10 @@ MeshData meshOfFilter(const MeshFilter& filter) {
     const auto& v = filter.vertices;
     const auto& t = filter.triangles;
     const bool smooth = filter.normals.size() == v.size();
+    const bool mapped = filter.uvs.size() == v.size();
+    auto uv = [&](std::int32_t i) { return mapped ? filter.uvs[static_cast<std::size_t>(i)] : Vec2(0); };
     if (smooth)
-        for (std::size_t i = 0; i < v.size(); ++i) b.vertex(v[i], filter.normals[i]);
+        for (std::size_t i = 0; i < v.size(); ++i) b.vertex(v[i], filter.normals[i], uv(static_cast<std::int32_t>(i)));
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         const std::int32_t a = t[i], c = t[i + 1], d = t[i + 2];
         const auto n = static_cast<std::int32_t>(v.size());
@@ -165,7 +167,7 @@ MeshData meshOfFilter(const MeshFilter& filter) {
         } else {
             // Clockwise from the front in a left-handed space: (b − a) × (c − a) points outward.
             const Vec3 face = normalizedOrZero(glm::cross(v[c] - v[a], v[d] - v[a]));
-            b.triangle(b.vertex(v[a], face), b.vertex(v[c], face), b.vertex(v[d], face));
+            b.triangle(b.vertex(v[a], face, uv(a)), b.vertex(v[c], face, uv(c)), b.vertex(v[d], face, uv(d)));
         }
     }
     return b.done();

@@ -24,11 +24,14 @@ layout(location = 4) in vec4 a_model2;
 layout(location = 5) in vec4 a_model3;
 layout(location = 6) in vec4 a_color;
 layout(location = 7) in vec4 a_shade;
+layout(location = 8) in vec4 a_map;  // the "_BaseMap" offset u v, 1 when the material has one
+layout(location = 9) in vec2 a_uv;
 uniform mat4 u_viewProjection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out vec4 v_shade;
+out vec3 v_map;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -38,6 +41,7 @@ void main() {
     v_world = world.xyz;
     v_color = a_color;
     v_shade = a_shade;
+    v_map = vec3(a_map.xy + a_uv, a_map.z);
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -48,6 +52,8 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in vec4 v_shade;
+in vec3 v_map;
+uniform vec3 u_ramp[8];
 uniform vec3 u_towardLight;
 uniform vec3 u_eye;
 uniform vec3 u_fogColor;
@@ -60,8 +66,15 @@ void main() {
     // A little sky light from above keeps the shaded sides apart.
     float sky = 0.5 + 0.5 * n.y;
     float light = clamp(diffuse * 0.8 + sky * 0.2, 0.0, 1.0);
-    vec3 shade = v_shade.a > 0.0 ? v_shade.rgb : v_color.rgb * u_ambient;
-    vec3 color = mix(shade, v_color.rgb, light);
+    vec3 base = v_color.rgb;
+    if (v_map.z > 0.5) {
+        // The base map: the level ramp along u, a bright band round v = 0.5 along v.
+        base *= u_ramp[int(clamp(floor(fract(v_map.x) * 8.0), 0.0, 7.0))];
+        float band = 1.0 - smoothstep(0.0, 0.12, abs(fract(v_map.y) - 0.5));
+        base = mix(base, vec3(1.0), 0.85 * band);
+    }
+    vec3 shade = v_shade.a > 0.0 ? v_shade.rgb : base * u_ambient;
+    vec3 color = mix(shade, base, light);
     float fog = clamp((distance(v_world, u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
     fragColor = vec4(mix(color, u_fogColor, fog * fog), v_color.a);
 }
@@ -188,8 +201,13 @@ float hash01(std::uint32_t a, std::uint32_t b) {
 
 Color baseMapColor(Vec2 offset) {
     float u = offset.x - std::floor(offset.x);
+    float v = offset.y - std::floor(offset.y);
     if (!std::isfinite(u)) u = 0;
-    return kRamp[std::min(7, static_cast<int>(u * 8))];
+    if (!std::isfinite(v)) v = 0;
+    const Color ramp = kRamp[std::clamp(static_cast<int>(u * 8), 0, 7)];
+    const float d = std::clamp(std::fabs(v - 0.5f) / 0.12f, 0.0f, 1.0f);
+    const float band = 0.85f * (1 - d * d * (3 - 2 * d));
+    return Color{ramp.r + (1 - ramp.r) * band, ramp.g + (1 - ramp.g) * band, ramp.b + (1 - ramp.b) * band, 1};
 }
 
 WorldPass::~WorldPass() {
@@ -254,15 +272,17 @@ int WorldPass::upload(const MeshData& data, std::uint64_t content) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    constexpr GLsizei stride = MeshData::kFloats * sizeof(float);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kInstanceAttributes; ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(2 + i));
         glVertexAttribDivisor(static_cast<GLuint>(2 + i), 1);
     }
@@ -410,23 +430,27 @@ void WorldPass::prepare(const Engine& engine, const SceneScan& scan, Vec2 screen
                 break;
             }
         if (!inside) continue;
-        static const Material kPlain;
-        const Material& material = renderer->materials.empty() ? kPlain : renderer->materials.front();
-        Color base = material.getColor("_BaseColor", Color{1, 1, 1, 1});
-        if (material.textureOffsets.count("_BaseMap")) {
-            const Color ramp = baseMapColor(material.getTextureOffset("_BaseMap"));
-            base = Color{base.r * ramp.r, base.g * ramp.g, base.b * ramp.b, base.a};
-        }
-        if (feedback) base.a *= feedback->opacity();
-        if (base.a <= 0) continue;
-        const bool hasShade = material.hasColor("_SColor");
-        const Color shade = hasShade ? material.getColor("_SColor") : Color{0, 0, 0, 0};
-        const float color[4] = {base.r, base.g, base.b, base.a},
-                    sh[4] = {shade.r, shade.g, shade.b, hasShade ? 1.0f : 0.0f};
-        std::memcpy(inst.color, color, sizeof color);
-        std::memcpy(inst.shade, sh, sizeof sh);
         mesh.lastUsed = frame_;
-        (base.a < 0.999f ? blended_ : solid_)[static_cast<std::size_t>(id)].push_back(inst);
+        // Every material draws the mesh once, the later ones over the earlier (a single-part
+        // mesh with more materials than parts, as the engines draw it).
+        static const std::vector<Material> kPlain{Material{}};
+        for (const Material& material : renderer->materials.empty() ? kPlain : renderer->materials) {
+            Color base = material.getColor("_BaseColor", Color{1, 1, 1, 1});
+            if (feedback) base.a *= feedback->opacity();
+            if (base.a <= 0) continue;
+            const bool hasShade = material.hasColor("_SColor");
+            const Color shade = hasShade ? material.getColor("_SColor") : Color{0, 0, 0, 0};
+            const bool hasMap = material.textureOffsets.count("_BaseMap") != 0;
+            const Vec2 offset = hasMap ? material.getTextureOffset("_BaseMap") : Vec2(0);
+            const float color[4] = {base.r, base.g, base.b, base.a},
+                        sh[4] = {shade.r, shade.g, shade.b, hasShade ? 1.0f : 0.0f},
+                        map[4] = {offset.x - std::floor(offset.x), offset.y - std::floor(offset.y),
+                                  hasMap ? 1.0f : 0.0f, 0};
+            std::memcpy(inst.color, color, sizeof color);
+            std::memcpy(inst.shade, sh, sizeof sh);
+            std::memcpy(inst.map, map, sizeof map);
+            (base.a < 0.999f ? blended_ : solid_)[static_cast<std::size_t>(id)].push_back(inst);
+        }
     }
 
     buildEffects(engine, scan);
@@ -477,6 +501,13 @@ int WorldPass::submit(const Camera* camera, Vec2 screen, const Lighting& lightin
     glUniform3f(meshProgram_.uniform("u_fogColor"), lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
     glUniform2f(meshProgram_.uniform("u_fog"), camera->fogStart, camera->farClipPlane);
     glUniform1f(meshProgram_.uniform("u_ambient"), lighting.ambient);
+    float ramp[8 * 3];
+    for (int i = 0; i < 8; ++i) {
+        ramp[i * 3] = kRamp[i].r;
+        ramp[i * 3 + 1] = kRamp[i].g;
+        ramp[i * 3 + 2] = kRamp[i].b;
+    }
+    glUniform3fv(meshProgram_.uniform("u_ramp"), 8, ramp);
 
     // Every batch into one instance buffer, then one draw call per batch.
     std::size_t total = 0;
@@ -495,7 +526,7 @@ int WorldPass::submit(const Camera* camera, Vec2 screen, const Lighting& lightin
             glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
                             list.data());
             glBindVertexArray(mesh.vao);
-            for (int i = 0; i < 6; ++i)
+            for (int i = 0; i < kInstanceAttributes; ++i)
                 glVertexAttribPointer(
                     static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                     reinterpret_cast<const void*>(offset + static_cast<std::size_t>(i) * 4 * sizeof(float)));

@@ -8,10 +8,13 @@
 //
 // Material colours: "_BaseColor" is the surface colour (white when absent); "_SColor", when
 // present, is the colour of the side turned away from the light (a two-tone look);
-// "_BaseMap"'s texture offset picks a cell of the built-in base map, the colour ramp of
-// levels (green, teal, blue, violet, gold, orange, red, white along u, a cell each eighth),
-// which tints the base colour. A FeedbackPlayer on the object multiplies the alpha by its
-// opacity; instances with alpha below 1 are drawn blended after the solid ones.
+// "_BaseMap"'s texture offset (u, v) moves the built-in base map over the mesh's texture
+// coordinates (0 on primitives): along u the colour ramp of levels (green, teal, blue,
+// violet, gold, orange, red, white, a cell each eighth) tints the base colour; along v a
+// bright band round v = 0.5 lightens it toward white (a pulse that travels as v moves).
+// Every material of a renderer draws the mesh, the later over the earlier. A FeedbackPlayer
+// on the object multiplies the alpha by its opacity; instances with alpha below 1 are drawn
+// blended after the solid ones.
 
 #include <cstdint>
 #include <unordered_map>
@@ -34,7 +37,7 @@ struct Lighting {
     Color fogColor{0.875f, 0.953f, 1.0f, 1};       // the horizon, #DFF3FF
 };
 
-// The colour of the base map at a texture offset (the level ramp).
+// The colour of the base map at a texture offset, at texture coordinates 0.
 Color baseMapColor(Vec2 offset);
 
 class WorldPass {
@@ -65,7 +68,9 @@ private:
         float model[16];
         float color[4];
         float shade[4];
+        float map[4];  // "_BaseMap" offset u v (wrapped), 1 when the material has one, 0
     };
+    static constexpr int kInstanceAttributes = 7;  // model (4), colour, shade, map
     struct FilterEntry {
         std::uint32_t version;
         int mesh;

@@ -7,6 +7,7 @@
 #include "platform/graphics/mesh_filter.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/graphics/particle_system.hpp"
+#include "platform/graphics/tint.hpp"
 #include "platform/graphics/trail_renderer.hpp"
 #include "platform/runtime/reflect_impl.hpp"
 #include "platform/ui/button.hpp"
@@ -33,6 +34,7 @@ void registerPlatformComponents(TypeRegistry& registry) {
     registry.add<Camera>();
     registry.add<FollowCamera>();
     registry.add<Animator>();
+    registry.add<Tint>();
 }
 
 }  // namespace fr

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/animation/animation_system.hpp"
+
 namespace fr {
 namespace {
 
@@ -44,6 +46,7 @@ Engine::Engine(EngineConfig config)
       culture_(defaultCulture()),
       random_(config.seed),
       engineSerial_(nextEngineSerial_++) {
+    animation_ = std::make_unique<AnimationSystem>();
     live_[handles_.number()] = this;
     current_ = this;
 }
@@ -630,11 +633,13 @@ void Engine::frame(double deltaSeconds) {
     // 5. Timers, then sequences.
     scheduler_.runTimers();
     scheduler_.resumeFrameWaits();
-    // 6. After-frame callbacks.
+    // 6. Animation: states, triggers, layers and the poses they write.
+    animation_->step(time_.deltaTime);
+    // 7. After-frame callbacks.
     dispatchPhase(kLateList, &Component::lateUpdate);
-    // 7. Rendering.
+    // 8. Rendering.
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
-    // 8. End of frame.
+    // 9. End of frame.
     flushDestroys();
     if (pendingAsync_ && --asyncFramesLeft_ <= 0) {
         auto load = pendingAsync_;

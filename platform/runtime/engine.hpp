@@ -38,6 +38,7 @@ struct Time {
     bool inFixedStep = false;
 };
 
+class AnimationSystem;
 class Engine;
 
 // A scene of the build list. `build` creates the scene's objects (by code or from a file)
@@ -52,7 +53,7 @@ class EngineModule {
 public:
     virtual ~EngineModule() = default;
     virtual void physicsStep(float /*stepSeconds*/) {}    // step 3, after the fixed callbacks
-    virtual void render() {}                              // step 7
+    virtual void render() {}                              // step 8
     virtual void objectMoved(SceneObject& /*object*/) {}  // an object flagged to notify moved
     virtual void sceneUnloaded() {}
 };
@@ -91,6 +92,8 @@ public:
     Random& random() { return random_; }
     Trace& trace() { return trace_; }
     Input& input() { return input_; }
+    // The live Animators (platform/animation/animation_system.hpp).
+    AnimationSystem& animation() { return *animation_; }
     const Time& time() const { return time_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -248,6 +251,8 @@ private:
     Vec2 screenSize_{1080, 1920};
     std::vector<Registration> registry_;
     std::vector<std::unique_ptr<EngineModule>> ownedModules_;  // outlive the objects (torn down in ~Engine)
+    // Outlives the objects too: a destroyed Animator leaves the list on its disable.
+    std::unique_ptr<AnimationSystem> animation_;
 
     std::int64_t timeMicros_ = 0;
     std::int64_t fixedAccumulatorMicros_ = 0;

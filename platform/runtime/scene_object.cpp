@@ -41,6 +41,10 @@ void SceneObject::setActiveInHierarchy(bool active, std::vector<SceneObject*>& c
 }
 
 void SceneObject::markWorldDirty() {
+    // A dirty object's subtree is dirty too (a world value is worked out from the root down,
+    // so no descendant is clean under a dirty ancestor), and its colliders' moves are
+    // reported already: nothing to do again.
+    if (worldDirty_) return;
     worldDirty_ = true;
     if (hasColliders_) engine_->objectMoved(*this);
     for (SceneObject* child : children_) child->markWorldDirty();

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+
+#include <nlohmann/json.hpp>
 
 #include "options.hpp"
 #include "runner.hpp"
@@ -142,6 +146,37 @@ TEST_F(ScreenshotTest, RaceSceneShowsSkyFieldCropsAndMoney) {
     // its dark outline.
     EXPECT_GT(png.count(75, 20, 250, 75, white), 60);
     EXPECT_GT(png.count(75, 20, 250, 75, dark), 60);
+}
+
+TEST_F(ScreenshotTest, AnimatedPosesDifferFromTheRestPoseWhereTheyShould) {
+    // The animation probe as it plays, and as it stands with the people's controllers taken
+    // away (the template's rest pose).
+    const std::string probe = fr::app::defaultAssetsRoot() + "/../tests/app/scenes/animation_probe.json";
+    std::ifstream in(probe);
+    nlohmann::json scene = nlohmann::json::parse(in, nullptr, true, true);
+    for (nlohmann::json& object : scene["objects"])
+        if (object.contains("instance")) object["override"][""] = {{"Animator", {{"controller", nullptr}}}};
+    const std::string rest = (dir / "rest.json").string();
+    std::ofstream(rest) << scene.dump();
+    const Png played = shoot({"--scene-file", probe, "--at", "0.6"});
+    const Png still = shoot({"--scene-file", rest, "--at", "0.6"});
+    ASSERT_EQ(played.width, 540);
+    ASSERT_EQ(still.width, 540);
+    auto box = [](const unsigned char* p) { return p[0] > 150 && p[0] - p[2] > 60 && p[1] > 100 && p[1] < p[0] - 25; };
+    auto pink = [](const unsigned char* p) { return p[0] > 150 && p[1] < 110 && p[2] > 80; };
+    // The carrier holds its box out in both hands; at rest it has none.
+    EXPECT_GT(played.count(380, 360, 540, 500, box), 1000);
+    EXPECT_EQ(still.count(380, 360, 540, 500, box), 0);
+    // The walker's pink trousers swing out to both sides of where its legs hang at rest.
+    EXPECT_GT(played.count(180, 430, 250, 560, pink), 500);
+    EXPECT_GT(played.count(290, 430, 370, 560, pink), 500);
+    EXPECT_EQ(still.count(180, 430, 250, 560, pink), 0);
+    EXPECT_EQ(still.count(290, 430, 370, 560, pink), 0);
+    // The street in front of them is the same in both.
+    int changed = 0;
+    for (int y = 700; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) changed += std::memcmp(played.at(x, y), still.at(x, y), 3) != 0;
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(ScreenshotTest, DemoSceneRenders) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/animation/animator.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect_impl.hpp"
 
@@ -17,7 +18,11 @@ namespace {
 class Spinner : public Behaviour {
     FR_COMPONENT(Spinner)
 public:
-    void update() override { object().rotate(Vec3(engine().time().deltaTime * 90.0f, 0, 0)); }
+    void update() override {
+        object().rotate(Vec3(engine().time().deltaTime * 90.0f, 0, 0));
+        if (engine().random().rangeInclusive(0, 99) == 0)
+            if (auto* animator = getComponent<Animator>()) animator->setTrigger("Gust");
+    }
 };
 
 // Wanders with random headings, spawns copies on a timer and hides some in a sequence.
@@ -30,7 +35,9 @@ public:
         invokeRepeating(0.5, 0.37, [this] {
             if (SceneObject* s = seed.get()) {
                 Vec3 at = object().position() + engine().random().insideUnitSphere() * 3.0f;
-                engine().instantiate(*s, at, eulerToQuat(Vec3(0, engine().random().range(0, 360), 0)));
+                SceneObject* copy =
+                    engine().instantiate(*s, at, eulerToQuat(Vec3(0, engine().random().range(0, 360), 0)));
+                copy->getComponent<Animator>()->setSpeed(engine().random().range(0.5f, 2.0f));
             }
         });
         startSequence(Blink());
@@ -58,6 +65,43 @@ public:
 FR_DEFINE_COMPONENT(Wanderer)
 FR_DEFINE_COMPONENT(Spinner)
 
+// A leaf that sways about two axes, smoothly, with a cross-fade into a faster sway on a
+// trigger that the plant sets for itself now and then.
+std::shared_ptr<const AnimatorController> swaying() {
+    auto ctl = std::make_shared<AnimatorController>();
+    ctl->parameters = {{"Gust", ParameterType::Trigger, 0}};
+    for (float length : {0.7f, 0.3f}) {
+        AnimationClip clip;
+        clip.name = length > 0.5f ? "Sway" : "Gust";
+        clip.length = length;
+        clip.loop = true;
+        AnimationCurve leaf;
+        leaf.path = "Leaf";
+        leaf.property = AnimatedProperty::Rotation;
+        leaf.interpolation = Interpolation::Smooth;
+        leaf.keys = {{0, Vec4(-30, 10, 0, 0)}, {length / 2, Vec4(30, -10, 5, 0)}, {length, Vec4(-30, 10, 0, 0)}};
+        leaf.finish();
+        clip.curves.push_back(leaf);
+        ctl->clips.push_back(clip);
+    }
+    AnimatorLayer layer;
+    layer.states = {{"Sway", 0, 1}, {"Gust", 1, 1.5f}};
+    AnimatorTransition gust;
+    gust.from = 0;
+    gust.to = 1;
+    gust.when = {{0, AnimatorCondition::Test::Set, 0}};
+    gust.blend = 0.25f;
+    AnimatorTransition calm;
+    calm.from = 1;
+    calm.to = 0;
+    calm.hasExitTime = true;
+    calm.exitTime = 2;
+    calm.blend = 0.4f;
+    layer.transitions = {gust, calm};
+    ctl->layers = {layer};
+    return ctl;
+}
+
 std::uint64_t hashState(const Engine& engine) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, std::size_t n) {
@@ -82,6 +126,8 @@ std::vector<std::uint64_t> session(std::uint64_t seed) {
     engine.setBuildList({{"Field", [](Engine& e) {
                               SceneObject* seedTemplate = e.createTemplate("Plant");
                               seedTemplate->addComponent<Spinner>();
+                              e.createTemplate("Leaf", seedTemplate)->setLocalPosition(Vec3(0, 1, 0));
+                              seedTemplate->addComponent<Animator>()->controller.controller = swaying();
                               for (int i = 0; i < 6; ++i) {
                                   auto* w = e.createObject("Harvester" + std::to_string(i))->addComponent<Wanderer>();
                                   w->seed = ObjectRef(seedTemplate);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/components.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/scene_file/scene_loader.hpp"
 #include "scene_file/scene_probe.hpp"
@@ -18,6 +19,7 @@ std::string corpusRoot = "tests/fuzz/corpus";  // template files named by inputs
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     fr::test::registerSceneProbes();
+    fr::registerPlatformComponents(fr::TypeRegistry::global());
     if (const char* root = std::getenv("FR_FUZZ_ASSETS")) corpusRoot = root;
     return 0;
 }

@@ -126,6 +126,36 @@ TEST_F(EglRendererTest, MaterialsTintByBaseMapAndFade) {
     EXPECT_EQ(baseMapColor(Vec2(0.5f, 0)), baseMapColor(Vec2(1.5f, 0.25f)));
 }
 
+TEST_F(EglRendererTest, BaseMapBandFollowsTheVOffsetAndEveryMaterialDraws) {
+    // A blue quad 2 high with texture coordinates v 0 … 1 from its foot to its top: the base
+    // map's bright band (v = 0.5) lies across its middle, and moves down by the v offset.
+    SceneObject* quad = shape("Cable", Primitive::Mesh, Vec3(0, 1.5f, 0), Color{0.1f, 0.1f, 0.7f, 1});
+    quad->setLocalScale(Vec3(2, 2, 1));
+    quad->getComponent<MeshFilter>()->setMesh({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}},
+                                              {0, 1, 2, 0, 2, 3}, {}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    auto* renderer0 = quad->getComponent<MeshRenderer>();
+    renderer0->setTextureOffset("_BaseMap", Vec2(0.875f, 0));  // the ramp's white cell: the colour stays
+    // A box whose second material (red) draws over its first (white).
+    SceneObject* box = shape("Box", Primitive::Box, Vec3(-2, 1, 0), Color{1, 1, 1, 1});
+    box->getComponent<MeshRenderer>()->materials.push_back(Material{});
+    box->getComponent<MeshRenderer>()->setColor("_BaseColor", Color{0.9f, 0.1f, 0.1f, 1}, 1);
+    engine.frame(1.0 / 60);
+    auto at = [&](const Image& image, Vec3 world) {
+        const Vec3 p = Camera::main(engine)->worldToScreenPoint(world, engine.screenSize());
+        return image.at(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
+    };
+    Image image = frame();
+    EXPECT_GT(at(image, Vec3(0, 1.5f, 0))[0], 150);  // the band, near white
+    EXPECT_LT(at(image, Vec3(0, 0.8f, 0))[0], 60);   // blue below it
+    EXPECT_LT(at(image, Vec3(0, 2.2f, 0))[0], 60);   // and above
+    EXPECT_GT(at(image, Vec3(-2, 1, -0.5f))[0], 150);
+    EXPECT_LT(at(image, Vec3(-2, 1, -0.5f))[1], 60);
+    renderer0->setTextureOffset("_BaseMap", Vec2(0.875f, 0.3f));  // the band at v 0.2: 0.6 lower
+    image = frame();
+    EXPECT_LT(at(image, Vec3(0, 1.5f, 0))[0], 60);
+    EXPECT_GT(at(image, Vec3(0, 0.9f, 0))[0], 150);
+}
+
 TEST_F(EglRendererTest, TrailsAndParticlesShowOnlyWhileActive) {
     SceneObject* mover = engine.createObject("Mover");
     auto* trail = mover->addComponent<TrailRenderer>();

@@ -9,9 +9,10 @@ namespace {
 TEST(ComponentsTest, EveryRegisteredTypeIsMadeByNameAndAttaches) {
     TypeRegistry registry;
     registerPlatformComponents(registry);
-    const std::vector<std::string> expected = {
-        "Animator", "Button",     "Camera",       "Canvas",         "FeedbackPlayer", "FillImage",     "FollowCamera",
-        "Label",    "MeshFilter", "MeshRenderer", "ParticleSystem", "Slider",         "TrailRenderer", "UIRect"};
+    const std::vector<std::string> expected = {"Animator",       "Button",        "Camera",         "Canvas",
+                                               "FeedbackPlayer", "FillImage",     "FollowCamera",   "Label",
+                                               "MeshFilter",     "MeshRenderer",  "ParticleSystem", "Slider",
+                                               "Tint",           "TrailRenderer", "UIRect"};
     EXPECT_EQ(registry.names(), expected);
     Engine engine;
     SceneObject* o = engine.createObject("o");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/runtime/components.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
@@ -470,6 +471,7 @@ TEST_F(SceneFileTest, BrokenBuildListsAreRefusedWhole) {
 
 TEST(SceneFileCorpus, EveryBrokenFileGivesFaultsAndLeavesNothing) {
     test::registerSceneProbes();
+    registerPlatformComponents(TypeRegistry::global());
     const std::filesystem::path corpus = std::filesystem::path(FR_SOURCE_DIR) / "tests/fuzz/corpus";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
