@@ -361,8 +361,8 @@ TEST_F(AnimatorFixture, WrittenControllerReadsBackTheSame) {
 }
 
 TEST_F(AnimatorFixture, LoaderFaultsNameTheFileObjectFieldAndWhatWasExpected) {
-    const std::string at = "./s.json: P: Animator.controller.";
-    const std::string check = "./s.json: P: Animator: controller.";
+    const std::string at = "s.json: P: Animator.controller.";
+    const std::string check = "s.json: P: Animator: controller.";
     auto clip = [](const std::string& curve) {
         return twoStates("[]", R"([{"name": "C", "curves": [)" + curve + "]}]", R"([{"name": "A", "clip": "C"}])");
     };
@@ -374,7 +374,7 @@ TEST_F(AnimatorFixture, LoaderFaultsNameTheFileObjectFieldAndWhatWasExpected) {
     const Row rows[] = {
         {R"({"layers": []})", at + "layers: expected at least one layer"},
         {R"({"layers": [{"states": [{"name": "A"}]}], "clip": []})",
-         "./s.json: P: Animator.controller: unknown member \"clip\" (known: layers, parameters, clips)"},
+         "s.json: P: Animator.controller: unknown member \"clip\" (known: layers, parameters, clips)"},
         {clip(R"({"path": "Arm", "property": "Position", "keys": [[0, [1, 2]]]})"),
          at + "clips[0].curves[0].keys[0].value: expected a vector [x, y, z], found [1,2]"},
         {clip(R"({"path": "Arm", "property": "Position", "keys": [0, [1, 2, 3]]})"),
@@ -435,11 +435,11 @@ TEST_F(AnimatorFixture, LoaderFaultsNameTheFileObjectFieldAndWhatWasExpected) {
          at + "parameters[0].type: expected one of Trigger, Bool, Int, Float, found \"Number\""},
         {R"({"layers": [{"weight": 2, "states": [{"name": "A"}]}]})",
          at + "layers[0].weight: expected a weight from 0 to 1, found 2"},
-        {twoStates("[]"), "./s.json: P: Animator: values.Walk: the controller declares no parameter of that name",
+        {twoStates("[]"), "s.json: P: Animator: values.Walk: the controller declares no parameter of that name",
          R"(, "values": {"Walk": 1})"},
-        {twoStates("[]"), "./s.json: P: Animator: values.N: expected a 32-bit integer for an Int, found 1.5",
+        {twoStates("[]"), "s.json: P: Animator: values.N: expected a 32-bit integer for an Int, found 1.5",
          R"(, "values": {"N": 1.5})"},
-        {twoStates("[]"), "./s.json: P: Animator: state: the base layer has no state named \"Run\" (states: A, B)",
+        {twoStates("[]"), "s.json: P: Animator: state: the base layer has no state named \"Run\" (states: A, B)",
          R"(, "state": "Run")"},
     };
     for (const Row& row : rows) {
