@@ -12,7 +12,7 @@ namespace {
 EM_JS(void, fr_browser_language, (char* out, int capacity), {
     var tag = "";
     try {
-        if (typeof navigator != = "undefined") {
+        if (typeof navigator != "undefined") {
             tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
         }
     } catch (e) {

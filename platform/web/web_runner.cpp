@@ -11,22 +11,22 @@ constexpr double kFrameSeconds = 1.0 / 60;
 
 // The page's visibility reaches fr_web_page_hidden; nothing to do where there is no page.
 EM_JS(void, fr_listen_to_page, (), {
-    if (typeof document == = "undefined" || typeof window == = "undefined") return;
+    if (typeof document == "undefined" || typeof window == "undefined") return;
     var tell = function(hidden) {
         Module["_fr_web_page_hidden"](hidden ? 1 : 0);
     };
     document.addEventListener(
-        "visibilitychange", function() { tell(document.visibilityState == = "hidden"); });
+        "visibilitychange", function() { tell(document.visibilityState == "hidden"); });
     window.addEventListener(
         "pagehide", function() { tell(true); });
     window.addEventListener(
-        "pageshow", function() { tell(document.visibilityState == = "hidden"); });
+        "pageshow", function() { tell(document.visibilityState == "hidden"); });
 });
 
 // Tells the page that the first frame is done (Module.onFirstFrame, if the page set one).
 EM_JS(void, fr_first_frame_done, (), {
-    Module["firstFrameAt"] = (typeof performance != = "undefined") ? performance.now() : Date.now();
-    if (typeof Module["onFirstFrame"] == = "function") Module["onFirstFrame"]();
+    Module["firstFrameAt"] = (typeof performance != "undefined") ? performance.now() : Date.now();
+    if (typeof Module["onFirstFrame"] == "function") Module["onFirstFrame"]();
 });
 
 void browserFrame(void* runner) {

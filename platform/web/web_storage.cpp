@@ -12,10 +12,10 @@ namespace {
 EM_JS(int, fr_storage_read, (const char* key, char* out, int capacity), {
     var value = null;
     try {
-        if (typeof localStorage != = "undefined") value = localStorage.getItem(UTF8ToString(key));
+        if (typeof localStorage != "undefined") value = localStorage.getItem(UTF8ToString(key));
     } catch (e) {
     }
-    if (value == = null) return -1;
+    if (value == null) return -1;
     var bytes = lengthBytesUTF8(value);
     if (bytes + 1 <= capacity) stringToUTF8(value, out, capacity);
     return bytes;
@@ -25,7 +25,7 @@ EM_JS(int, fr_storage_read, (const char* key, char* out, int capacity), {
 EM_JS(int, fr_storage_write, (const char* key, const char* value, char* fault, int capacity), {
     var reason;
     try {
-        if (typeof localStorage == = "undefined") throw new Error("this page has no localStorage");
+        if (typeof localStorage == "undefined") throw new Error("this page has no localStorage");
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 0;
     } catch (e) {
@@ -37,7 +37,7 @@ EM_JS(int, fr_storage_write, (const char* key, const char* value, char* fault, i
 
 EM_JS(void, fr_storage_remove, (const char* key), {
     try {
-        if (typeof localStorage != = "undefined") localStorage.removeItem(UTF8ToString(key));
+        if (typeof localStorage != "undefined") localStorage.removeItem(UTF8ToString(key));
     } catch (e) {
     }
 });
