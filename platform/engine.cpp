@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/audio/audio_service.hpp"
 #include "platform/physics/physics_system.hpp"
 
 namespace fr {
@@ -57,6 +58,11 @@ Engine::~Engine() {
 
 void Engine::setSettings(std::unique_ptr<SettingsStore> settings) {
     settings_ = std::move(settings);
+}
+
+void Engine::setAudio(std::unique_ptr<AudioService> audio) {
+    audio_ = std::move(audio);
+    if (audio_) audio_->setPaused(paused_);
 }
 
 void Engine::removeModule(EngineModule* module) {
@@ -607,6 +613,7 @@ void Engine::frame(double deltaSeconds) {
     dispatchPhase(kLateList, &Component::lateUpdate);
     // 7. Rendering.
     for (EngineModule* module : modules_) module->render();
+    if (audio_) audio_->update(deltaSeconds);
     // 8. End of frame.
     flushDestroys();
     if (pendingAsync_ && --asyncFramesLeft_ <= 0) {
@@ -631,6 +638,7 @@ void Engine::setPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     broadcast(kCbPause, [paused](Component& c) { c.onApplicationPause(paused); });
+    if (audio_) audio_->setPaused(paused);
     // A phone or a browser may kill a paused game without a quit.
     if (paused) settings_->persistAndWait();
 }

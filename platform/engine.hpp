@@ -37,6 +37,7 @@ struct Time {
 
 class Engine;
 class PhysicsSystem;
+class AudioService;
 
 // A scene of the build list. `build` creates the scene's objects (by code or from a file)
 // and returns false, having logged why, if it cannot.
@@ -89,6 +90,11 @@ public:
     Trace& trace() { return trace_; }
     Input& input() { return input_; }
     PhysicsSystem& physics() { return *physics_; }  // platform/physics/physics_system.hpp
+    // Sound (platform/audio/): absent until a runner attaches it, and effect hooks' sound
+    // actions are then only traced. Its clock moves at the end of every frame; a pause
+    // holds its voices.
+    AudioService* audio() const { return audio_.get(); }
+    void setAudio(std::unique_ptr<AudioService> audio);
     const Time& time() const { return time_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -203,6 +209,7 @@ private:
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1080, 1920};
     std::unique_ptr<PhysicsSystem> physics_;  // outlives the objects (torn down in ~Engine)
+    std::unique_ptr<AudioService> audio_;     // so does this: destroy callbacks may fire hooks
 
     std::int64_t timeMicros_ = 0;
     std::int64_t fixedAccumulatorMicros_ = 0;

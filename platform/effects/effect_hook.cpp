@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/animation/animator.hpp"
+#include "platform/audio/audio_service.hpp"
 #include "platform/effects/feedback_player.hpp"
 #include "platform/engine.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
@@ -143,9 +144,11 @@ void run(const HookAction& a, Component* owner, const EffectHook& hook) {
             if (owner) owner->engine().log().write(a.text);
             break;
         case Kind::Sound:
-            if (owner)
+            if (owner) {
                 owner->engine().trace().record(TraceEvent{"sound", owner->object().path(), owner->type().name,
                                                           hook.field(), hook.index(), a.name});
+                if (AudioService* audio = owner->engine().audio()) audio->play(a.name);
+            }
             break;
     }
 }

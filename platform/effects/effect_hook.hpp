@@ -34,7 +34,7 @@ struct HookAction {
         Float,    // component (Animator): name, floatValue
         Call,     // component: operation `name` with `args`
         Log,      // text
-        Sound,    // name: recorded as a "sound" trace event (there is no audio)
+        Sound,    // name: a "sound" trace event, and played by the engine's audio service if it has one
     };
     Kind kind = Kind::Log;
     ObjectRef object;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/animator.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "platform/audio/synth.hpp"
 #include "platform/effects/feedback_player.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/reflect_impl.hpp"
@@ -178,6 +180,26 @@ TEST_F(EffectHookTest, ReadReportsEachFaultAndLeavesTheHookAsItWas) {
             << row.json << " gave " << context.faults.front();
         EXPECT_EQ(hook.actions().size(), 1u) << row.json;
     }
+}
+
+TEST_F(EffectHookTest, SoundActionsAreTracedAndPlayThroughTheEnginesAudio) {
+    ASSERT_TRUE(read(owner->gainMoneyFeel, R"([{"sound": "coin"}, {"sound": "gem"}])"));
+    engine.trace().clear();
+    owner->gainMoneyFeel.fire();  // no service: traced only
+    const Lines traced = {"hook Shop HookOwner gainMoneyFeel", "sound Shop HookOwner gainMoneyFeel coin",
+                          "sound Shop HookOwner gainMoneyFeel gem"};
+    EXPECT_EQ(trace(), traced);
+
+    auto audio = std::make_unique<AudioService>(std::make_unique<NullAudioBackend>(kAudioVoices), &engine.log());
+    audio->addSound("coin", SampleBuffer{48000, std::vector<float>(960, 0.1f)});
+    AudioService* service = audio.get();
+    engine.setAudio(std::move(audio));
+    engine.trace().clear();
+    owner->gainMoneyFeel.fire();
+    EXPECT_EQ(trace(), traced);
+    EXPECT_EQ(service->stats().started, 1);
+    EXPECT_EQ(service->stats().unknown, 1);
+    EXPECT_TRUE(engine.log().contains("audio: no sound \"gem\""));
 }
 
 TEST_F(EffectHookTest, WriteReadsBackTheSameActions) {
