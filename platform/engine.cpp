@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_service.hpp"
+#include "platform/haptics/haptics.hpp"
 #include "platform/physics/physics_system.hpp"
 
 namespace fr {
@@ -63,6 +64,10 @@ void Engine::setSettings(std::unique_ptr<SettingsStore> settings) {
 void Engine::setAudio(std::unique_ptr<AudioService> audio) {
     audio_ = std::move(audio);
     if (audio_) audio_->setPaused(paused_);
+}
+
+void Engine::setHaptics(std::unique_ptr<Haptics> haptics) {
+    haptics_ = std::move(haptics);
 }
 
 void Engine::removeModule(EngineModule* module) {

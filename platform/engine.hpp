@@ -38,6 +38,7 @@ struct Time {
 class Engine;
 class PhysicsSystem;
 class AudioService;
+class Haptics;
 
 // A scene of the build list. `build` creates the scene's objects (by code or from a file)
 // and returns false, having logged why, if it cannot.
@@ -90,11 +91,13 @@ public:
     Trace& trace() { return trace_; }
     Input& input() { return input_; }
     PhysicsSystem& physics() { return *physics_; }  // platform/physics/physics_system.hpp
-    // Sound (platform/audio/): absent until a runner attaches it, and effect hooks' sound
-    // actions are then only traced. Its clock moves at the end of every frame; a pause
-    // holds its voices.
+    // Sound and haptics (platform/audio/, platform/haptics/): absent until a runner attaches
+    // them, and effect hooks' sound and haptic actions are then only traced. The audio
+    // service's clock moves at the end of every frame; a pause holds its voices.
     AudioService* audio() const { return audio_.get(); }
     void setAudio(std::unique_ptr<AudioService> audio);
+    Haptics* haptics() const { return haptics_.get(); }
+    void setHaptics(std::unique_ptr<Haptics> haptics);
     const Time& time() const { return time_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -209,7 +212,8 @@ private:
     int targetFrameRate_ = 60;
     Vec2 screenSize_{1080, 1920};
     std::unique_ptr<PhysicsSystem> physics_;  // outlives the objects (torn down in ~Engine)
-    std::unique_ptr<AudioService> audio_;     // so does this: destroy callbacks may fire hooks
+    std::unique_ptr<AudioService> audio_;     // so do these: destroy callbacks may fire hooks
+    std::unique_ptr<Haptics> haptics_;
 
     std::int64_t timeMicros_ = 0;
     std::int64_t fixedAccumulatorMicros_ = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/handle.hpp"
+#include "platform/haptics/haptics.hpp"
 #include "platform/math.hpp"
 #include "platform/value_traits.hpp"
 
@@ -35,6 +36,7 @@ struct HookAction {
         Call,     // component: operation `name` with `args`
         Log,      // text
         Sound,    // name: a "sound" trace event, and played by the engine's audio service if it has one
+        Haptic,   // haptic: a "haptic" trace event, and a pulse of the engine's haptics if it has them
     };
     Kind kind = Kind::Log;
     ObjectRef object;
@@ -46,6 +48,7 @@ struct HookAction {
     bool flag = false;
     std::int32_t intValue = 0;
     float floatValue = 0;
+    HapticStrength haptic = HapticStrength::Light;
     std::vector<ArgValue> args;
 };
 
