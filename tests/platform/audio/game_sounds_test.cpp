@@ -103,8 +103,16 @@ TEST(GameSounds, TheMusicLoopsWithoutASeamUnderTheEffects) {
     for (std::size_t i = 2; i < s.size(); i += 2) meanStep += std::fabs(s[i] - s[i - 2]);
     meanStep /= static_cast<double>(music.buffer.frames());
     for (int c = 0; c < 2; ++c) EXPECT_LT(std::fabs(s[c] - s[s.size() - 2 + c]), 4 * meanStep);
-    // Stereo: the arpeggio leans left, the melody right.
-    EXPECT_NE(leftChannel(s), leftChannel(std::vector<float>(s.begin() + 1, s.end())));
+    // Stereo: the arpeggio (C5 E5 G5 C6 in the first bar) leans left, the melody (E5 G5 C6
+    // G5) right, so the arpeggio's own notes are louder on the left.
+    std::vector<float> left(s.size() / 2), right(s.size() / 2);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = s[2 * i];
+        right[i] = s[2 * i + 1];
+    }
+    const std::size_t bar = 2 * kMusicRate;
+    EXPECT_GT(toneAmplitude(left, 0, bar, midiHz(72), kMusicRate),
+              1.2 * toneAmplitude(right, 0, bar, midiHz(72), kMusicRate));
     // In the mix (each at its gain) the music is quieter than the quietest effect.
     const float musicRms = music.levels.rms * music.sound->rules.gain;
     for (const Expected& e : kEffects) {
