@@ -8,11 +8,14 @@
 fr_layer(fr_services FOLDERS platform/services)
 fr_layer(fr_runtime
          FOLDERS platform/runtime platform/effects platform/scene_file platform/ui platform/graphics platform/animation
+                 platform/audio platform/haptics
          USES fr_services)
 fr_layer(fr_physics FOLDERS platform/physics USES fr_runtime)
 fr_layer(fr_render FOLDERS platform/render USES fr_runtime)
+# Sound through OpenAL: OpenAL Soft natively, the web toolchain's OpenAL over Web Audio.
+fr_layer(fr_openal FOLDERS platform/openal USES fr_runtime)
 fr_layer(fr_desktop FOLDERS platform/desktop USES fr_runtime)
-fr_layer(fr_headless FOLDERS platform/headless USES fr_render)
+fr_layer(fr_headless FOLDERS platform/headless USES fr_render fr_openal)
 fr_layer(fr_web FOLDERS platform/web USES fr_runtime)
 
 # The game: the economy at the bottom, the tutorials on it, the scenes and kits above. The
@@ -33,6 +36,6 @@ fr_layer(fr_game
          USES fr_race fr_store fr_cables fr_arena)
 fr_layer(fr_app
          FILES app/options.cpp app/options.hpp app/runner.cpp app/runner.hpp
-         USES fr_game fr_desktop fr_headless fr_render)
+         USES fr_game fr_desktop fr_headless fr_render fr_openal)
 fr_layer(fr_web_app FILES app/web_input.cpp app/web_input.hpp app/web_state.cpp app/web_state.hpp
-         USES fr_game fr_web fr_render)
+         USES fr_game fr_web fr_render fr_openal)

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/animation/animator.hpp"
+#include "platform/audio/audio_service.hpp"
 #include "platform/effects/feedback_player.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/graphics/particle_system.hpp"
@@ -27,7 +28,7 @@ constexpr KindName kKinds[] = {
     {Kind::Show, "show"},       {Kind::Hide, "hide"},      {Kind::Enable, "enable"}, {Kind::Disable, "disable"},
     {Kind::Text, "text"},       {Kind::SetColor, "color"}, {Kind::Play, "play"},     {Kind::Stop, "stop"},
     {Kind::Trigger, "trigger"}, {Kind::Bool, "bool"},      {Kind::Int, "int"},       {Kind::Float, "float"},
-    {Kind::Call, "call"},       {Kind::Log, "log"},        {Kind::Sound, "sound"},
+    {Kind::Call, "call"},       {Kind::Log, "log"},        {Kind::Sound, "sound"},   {Kind::Haptic, "haptic"},
 };
 
 const char* kindName(Kind kind) {
@@ -147,9 +148,18 @@ void run(const HookAction& a, Component* owner, const EffectHook& hook) {
             if (owner) owner->engine().log().write(a.text);
             break;
         case Kind::Sound:
-            if (owner)
+            if (owner) {
                 owner->engine().trace().record(TraceEvent{"sound", owner->object().path(), owner->type().name,
                                                           hook.field(), hook.index(), a.name});
+                if (AudioService* audio = owner->engine().audio()) audio->play(a.name);
+            }
+            break;
+        case Kind::Haptic:
+            if (owner) {
+                owner->engine().trace().record(TraceEvent{"haptic", owner->object().path(), owner->type().name,
+                                                          hook.field(), hook.index(), hapticStrengthName(a.haptic)});
+                if (Haptics* haptics = owner->engine().haptics()) haptics->pulse(a.haptic);
+            }
             break;
     }
 }
@@ -386,6 +396,13 @@ bool readBody(HookAction& a, const JsonValue& body, ReadContext& c) {
             return JsonCodec<std::string>::read(a.text, body, c);
         case Kind::Sound:
             return JsonCodec<std::string>::read(a.name, body, c);
+        case Kind::Haptic: {
+            std::string strength;
+            if (!JsonCodec<std::string>::read(strength, body, c)) return false;
+            if (parseHapticStrength(strength, a.haptic)) return true;
+            c.fault("expected \"light\", \"medium\" or \"heavy\", found \"" + strength + "\"");
+            return false;
+        }
     }
     return false;
 }
@@ -458,6 +475,8 @@ JsonValue writeBody(const HookAction& a) {
             return a.text;
         case Kind::Sound:
             return a.name;
+        case Kind::Haptic:
+            return hapticStrengthName(a.haptic);
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/haptics/haptics.hpp"
 #include "platform/runtime/handle.hpp"
 #include "platform/runtime/math.hpp"
 #include "platform/runtime/value_traits.hpp"
@@ -36,7 +37,8 @@ struct HookAction {
         Float,    // component (Animator): name, floatValue
         Call,     // component: operation `name` with `args`
         Log,      // text
-        Sound,    // name: recorded as a "sound" trace event (there is no audio)
+        Sound,    // name: a "sound" trace event, and played by the engine's audio service if it has one
+        Haptic,   // haptic: a "haptic" trace event, and a pulse of the engine's haptics if it has them
     };
     Kind kind = Kind::Log;
     ObjectRef object;
@@ -48,6 +50,7 @@ struct HookAction {
     bool flag = false;
     std::int32_t intValue = 0;
     float floatValue = 0;
+    HapticStrength haptic = HapticStrength::Light;
     std::vector<ArgValue> args;
     // Call: the operation `name` of the target's type, looked up at the first firing for that
     // type and kept (a hook fired every frame does not search the type's table by name).

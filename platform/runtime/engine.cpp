@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/animation/animation_system.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "platform/haptics/haptics.hpp"
 
 namespace fr {
 namespace {
@@ -79,6 +81,15 @@ const Culture& runningCulture() {
 
 void Engine::setSettings(std::unique_ptr<SettingsStore> settings) {
     settings_ = std::move(settings);
+}
+
+void Engine::setAudio(std::unique_ptr<AudioService> audio) {
+    audio_ = std::move(audio);
+    if (audio_) audio_->setPaused(paused_);
+}
+
+void Engine::setHaptics(std::unique_ptr<Haptics> haptics) {
+    haptics_ = std::move(haptics);
 }
 
 void Engine::removeModule(EngineModule* module) {
@@ -639,6 +650,7 @@ void Engine::frame(double deltaSeconds) {
     dispatchPhase(kLateList, &Component::lateUpdate);
     // 8. Rendering.
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
+    if (audio_) audio_->update(deltaSeconds);
     // 9. End of frame.
     flushDestroys();
     if (pendingAsync_ && --asyncFramesLeft_ <= 0) {
@@ -664,6 +676,7 @@ void Engine::setPaused(bool paused) {
     EngineScope scope(*this);
     paused_ = paused;
     broadcast(kCbPause, [paused](Component& c) { c.onApplicationPause(paused); });
+    if (audio_) audio_->setPaused(paused);
     // A phone or a browser may kill a paused game without a quit.
     if (paused) settings_->persistAndWait();
 }

@@ -40,6 +40,8 @@ struct Time {
 
 class AnimationSystem;
 class Engine;
+class AudioService;
+class Haptics;
 
 // A scene of the build list. `build` creates the scene's objects (by code or from a file)
 // and returns false, having logged why, if it cannot.
@@ -94,6 +96,13 @@ public:
     Input& input() { return input_; }
     // The live Animators (platform/animation/animation_system.hpp).
     AnimationSystem& animation() { return *animation_; }
+    // Sound and haptics (platform/audio/, platform/haptics/): absent until a runner attaches
+    // them, and effect hooks' sound and haptic actions are then only traced. The audio
+    // service's clock moves at the end of every frame; a pause holds its voices.
+    AudioService* audio() const { return audio_.get(); }
+    void setAudio(std::unique_ptr<AudioService> audio);
+    Haptics* haptics() const { return haptics_.get(); }
+    void setHaptics(std::unique_ptr<Haptics> haptics);
     const Time& time() const { return time_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -253,6 +262,8 @@ private:
     std::vector<std::unique_ptr<EngineModule>> ownedModules_;  // outlive the objects (torn down in ~Engine)
     // Outlives the objects too: a destroyed Animator leaves the list on its disable.
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<AudioService> audio_;  // so do these: destroy callbacks may fire hooks
+    std::unique_ptr<Haptics> haptics_;
 
     std::int64_t timeMicros_ = 0;
     std::int64_t fixedAccumulatorMicros_ = 0;

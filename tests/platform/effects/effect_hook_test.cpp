@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/animator.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "platform/audio/synth.hpp"
 #include "platform/effects/feedback_player.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/runtime/reflect_impl.hpp"
@@ -168,6 +170,8 @@ TEST_F(EffectHookTest, ReadReportsEachFaultAndLeavesTheHookAsItWas) {
         {R"([{"call": {"target": "#Shop", "op": "BuyButton", "args": [0.5, 1]}}])",
          "[0].call.args.[0]: expected an integer"},
         {R"([{"log": "ok"}, {"sound": 7}])", "[1].sound: expected a text"},
+        {R"([{"haptic": "strong"}])", "[0].haptic: expected \"light\", \"medium\" or \"heavy\", found \"strong\""},
+        {R"([{"haptic": 2}])", "[0].haptic: expected a text"},
     };
     for (const Row& row : rows) {
         context.faults.clear();
@@ -180,13 +184,55 @@ TEST_F(EffectHookTest, ReadReportsEachFaultAndLeavesTheHookAsItWas) {
     }
 }
 
+// A motor that remembers its pulses.
+class RecordingHaptics : public Haptics {
+public:
+    std::vector<int> pulses;
+    bool available() const override { return true; }
+
+protected:
+    void vibrate(int millis) override { pulses.push_back(millis); }
+};
+
+TEST_F(EffectHookTest, SoundAndHapticActionsAreTracedAndReachTheEnginesServices) {
+    ASSERT_TRUE(read(owner->gainMoneyFeel, R"([{"sound": "coin"}, {"haptic": "medium"}, {"sound": "gem"}])"));
+    engine.trace().clear();
+    owner->gainMoneyFeel.fire();  // no services: traced only
+    const Lines traced = {"hook Shop HookOwner gainMoneyFeel", "sound Shop HookOwner gainMoneyFeel coin",
+                          "haptic Shop HookOwner gainMoneyFeel medium", "sound Shop HookOwner gainMoneyFeel gem"};
+    EXPECT_EQ(trace(), traced);
+
+    auto audio = std::make_unique<AudioService>(std::make_unique<NullAudioBackend>(kAudioVoices), &engine.log());
+    audio->addSound("coin", SampleBuffer{48000, std::vector<float>(960, 0.1f)});
+    AudioService* service = audio.get();
+    engine.setAudio(std::move(audio));
+    auto motor = std::make_unique<RecordingHaptics>();
+    RecordingHaptics* haptics = motor.get();
+    engine.setHaptics(std::move(motor));
+    engine.trace().clear();
+    owner->gainMoneyFeel.fire();
+    EXPECT_EQ(trace(), traced);
+    EXPECT_EQ(service->stats().started, 1);
+    EXPECT_EQ(service->stats().unknown, 1);
+    EXPECT_TRUE(engine.log().contains("audio: no sound \"gem\""));
+    EXPECT_EQ(haptics->pulses, (std::vector<int>{25}));
+
+    // Vibration switched off: still traced, no pulse.
+    haptics->setEnabled(false);
+    owner->gainMoneyFeel.fire();
+    EXPECT_EQ(haptics->pulses.size(), 1u);
+    EXPECT_EQ(trace().size(), 2 * traced.size());
+}
+
 TEST_F(EffectHookTest, WriteReadsBackTheSameActions) {
     add("Car")->addComponent<Animator>();
     EffectHook hook;
     ASSERT_TRUE(read(hook, R"([{"float": {"animator": "#Car", "name": "Speed", "value": 1.5}}, {"log": "x"},
-                                 {"call": {"target": "#Shop", "op": "BuyButton", "args": [1, 0.25]}}])"));
+                                 {"call": {"target": "#Shop", "op": "BuyButton", "args": [1, 0.25]}},
+                                 {"haptic": "heavy"}])"));
     JsonValue written = JsonCodec<EffectHook>::write(hook);
-    ASSERT_EQ(written.size(), 3u);
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written[3]["haptic"], "heavy");
     EXPECT_EQ(written[0]["float"]["name"], "Speed");
     EXPECT_EQ(written[0]["float"]["value"], 1.5);
     EXPECT_EQ(written[1]["log"], "x");
