@@ -5,8 +5,8 @@
 
 #include "platform/graphics/mesh_renderer.hpp"
 #include "platform/runtime/scene_object.hpp"
-#include "platform/services/text.hpp"
 #include "platform/runtime/value_json.hpp"
+#include "platform/services/text.hpp"
 
 namespace fr {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/animation/animation_system.hpp"
 #include "platform/animation/animator.hpp"
-#include "platform/runtime/components.hpp"
 #include "platform/graphics/mesh_renderer.hpp"
+#include "platform/runtime/components.hpp"
 #include "platform/runtime/reflect_impl.hpp"
 #include "platform/scene_file/scene_loader.hpp"
 
