@@ -41,8 +41,9 @@ struct Street {
         }
         SceneObject* person = engine.findObject("Person", true);
         for (int i = 0; i < kPeople; ++i) {
+            const int row = i / 20;  // twenty people a row
             SceneObject* copy =
-                engine.instantiate(*person, Vec3(static_cast<float>(i % 20), 0, static_cast<float>(i / 20)),
+                engine.instantiate(*person, Vec3(static_cast<float>(i % 20), 0, static_cast<float>(row)),
                                    eulerToQuat(Vec3(0, static_cast<float>(i * 37 % 360), 0)));
             auto* a = copy->getComponent<Animator>();
             a->setInteger("Walk", i % 5);

@@ -64,7 +64,8 @@ Notes coin() {
 Notes golden() {
     Notes n;
     const float notes[] = {88, 92, 95, 100};
-    for (int i = 0; i < 4; ++i) bell(n, 0.05f * i, midiHz(notes[i]), 0.32f + 0.06f * i, 0.55f);
+    for (int i = 0; i < 4; ++i)
+        bell(n, 0.05f * static_cast<float>(i), midiHz(notes[i]), 0.32f + 0.06f * static_cast<float>(i), 0.55f);
     n.push_back(Note{.wave = Wave::Triangle,
                      .at = 0.15f,
                      .attack = 0.004f,
@@ -164,7 +165,7 @@ Notes unlock() {
     const float arpeggio[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
         n.push_back(Note{.wave = Wave::Square,
-                         .at = 0.07f * i,
+                         .at = 0.07f * static_cast<float>(i),
                          .attack = 0.002f,
                          .hold = 0.05f,
                          .release = 0.04f,
@@ -342,7 +343,7 @@ Notes plugPayout() {
     const float notes[] = {88, 93, 100};
     for (int i = 0; i < 3; ++i)
         n.push_back(Note{.wave = Wave::Square,
-                         .at = 0.04f * i,
+                         .at = 0.04f * static_cast<float>(i),
                          .attack = 0.002f,
                          .hold = 0.025f,
                          .release = i == 2 ? 0.18f : 0.02f,
@@ -399,9 +400,9 @@ Notes music() {
     const float roots[4] = {48, 43, 45, 41};  // C3 G2 A2 F2
     const float chords[4][4] = {{72, 76, 79, 84}, {71, 74, 79, 83}, {72, 76, 81, 84}, {72, 77, 81, 84}};
     for (int bar = 0; bar < 4; ++bar) {
-        const float start = bar * 4 * kBeat;
+        const float start = static_cast<float>(bar * 4) * kBeat;
         for (int beat = 0; beat < 4; ++beat) {
-            const float t = start + beat * kBeat;
+            const float t = start + static_cast<float>(beat) * kBeat;
             if (beat % 2 == 0) {
                 thump(n, t, 130, 45, 0.15f, 0.9f);
             } else {
@@ -417,7 +418,7 @@ Notes music() {
             const float bass[4] = {0, 12, 7, 12};
             for (int half = 0; half < 2; ++half)
                 n.push_back(Note{.wave = Wave::Triangle,
-                                 .at = t + half * kBeat / 2,
+                                 .at = t + static_cast<float>(half) * kBeat / 2,
                                  .attack = 0.003f,
                                  .hold = 0.12f,
                                  .release = 0.08f,
@@ -425,7 +426,7 @@ Notes music() {
                                  .gain = 0.7f});
             for (int sixteenth = 0; sixteenth < 4; ++sixteenth)
                 n.push_back(Note{.wave = Wave::Square,
-                                 .at = t + sixteenth * kBeat / 4,
+                                 .at = t + static_cast<float>(sixteenth) * kBeat / 4,
                                  .attack = 0.002f,
                                  .hold = 0.03f,
                                  .release = 0.08f,

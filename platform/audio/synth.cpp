@@ -223,8 +223,8 @@ Levels measure(const float* interleaved, std::size_t frames, int sampleRate) {
             diffSquares += d * d;
         }
     }
-    l.rms = static_cast<float>(std::sqrt(sumSquares / (2.0 * frames)));
-    l.dc = static_cast<float>(std::max(std::fabs(sumLeft), std::fabs(sumRight)) / frames);
+    l.rms = static_cast<float>(std::sqrt(sumSquares / (2.0 * static_cast<double>(frames))));
+    l.dc = static_cast<float>(std::max(std::fabs(sumLeft), std::fabs(sumRight)) / static_cast<double>(frames));
     if (leftSquares > 0) {
         // A sine of f Hz has a first difference 2·sin(π f / rate) times as large.
         const double ratio = std::min(2.0, std::sqrt(diffSquares / leftSquares));

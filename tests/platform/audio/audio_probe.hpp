@@ -19,8 +19,9 @@ inline SampleBuffer sineTone(double hz, double seconds, float peak, int rate = 4
     const double ramp = 0.005 * rate;
     b.samples.resize(2 * frames);
     for (std::size_t i = 0; i < frames; ++i) {
-        const double edge = std::min({1.0, i / ramp, (frames - 1 - i) / ramp});
-        const auto v = static_cast<float>(peak * edge * std::sin(2 * 3.141592653589793 * hz * i / rate));
+        const double edge = std::min({1.0, static_cast<double>(i) / ramp, static_cast<double>(frames - 1 - i) / ramp});
+        const auto v =
+            static_cast<float>(peak * edge * std::sin(2 * 3.141592653589793 * hz * static_cast<double>(i) / rate));
         b.samples[2 * i] = b.samples[2 * i + 1] = v;
     }
     return b;
@@ -32,13 +33,14 @@ inline double toneAmplitude(const std::vector<float>& mono, std::size_t from, st
     const double w = 2 * 3.141592653589793 * hz / rate;
     double s1 = 0, s2 = 0;
     for (std::size_t i = 0; i < count && from + i < mono.size(); ++i) {
-        const double hann = 0.5 - 0.5 * std::cos(2 * 3.141592653589793 * i / (count - 1));
+        const double hann =
+            0.5 - 0.5 * std::cos(2 * 3.141592653589793 * static_cast<double>(i) / static_cast<double>(count - 1));
         const double s = mono[from + i] * hann + 2 * std::cos(w) * s1 - s2;
         s2 = s1;
         s1 = s;
     }
     const double power = s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
-    return 2 * std::sqrt(std::max(0.0, power)) / (0.5 * count);
+    return 2 * std::sqrt(std::max(0.0, power)) / (0.5 * static_cast<double>(count));
 }
 
 // The frequency whose amplitude is largest among `candidates`.
