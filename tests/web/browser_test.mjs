@@ -268,7 +268,8 @@ async function main() {
     }, kDamagedLength);
     await quota.goto(url);
     await firstFrame(quota);
-    await untilState(quota, 'state.balance && state.balance.Money >= arg', 3 * kDrawbarPrice);
+    // Play until the progress is worth keeping (a few hundred earned past the start).
+    await untilState(quota, 'state.balance && state.balance.Money >= arg', 750);
     await quota.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
