@@ -39,10 +39,12 @@ long fileSize(const char* path) {
 }
 
 // The page's address asks for the demo (`?demo`); never where there is no page.
+// clang-format off
 EM_JS(int, fr_page_asks_for_demo, (), {
-    if (typeof location == = "undefined") return 0;
+    if (typeof location === "undefined") return 0;
     return new URLSearchParams(location.search).has("demo") ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -9,16 +9,18 @@
 namespace {
 
 // Writes the browser's first language into `out` (empty where there is no navigator).
+// clang-format off
 EM_JS(void, fr_browser_language, (char* out, int capacity), {
     var tag = "";
     try {
-        if (typeof navigator != = "undefined") {
+        if (typeof navigator !== "undefined") {
             tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
         }
     } catch (e) {
     }
     stringToUTF8(String(tag), out, capacity);
 });
+// clang-format on
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

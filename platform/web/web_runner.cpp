@@ -10,24 +10,23 @@ fr::WebRunner* running = nullptr;
 constexpr double kFrameSeconds = 1.0 / 60;
 
 // The page's visibility reaches fr_web_page_hidden; nothing to do where there is no page.
+// clang-format off
 EM_JS(void, fr_listen_to_page, (), {
-    if (typeof document == = "undefined" || typeof window == = "undefined") return;
-    var tell = function(hidden) {
-        Module["_fr_web_page_hidden"](hidden ? 1 : 0);
-    };
-    document.addEventListener(
-        "visibilitychange", function() { tell(document.visibilityState == = "hidden"); });
-    window.addEventListener(
-        "pagehide", function() { tell(true); });
-    window.addEventListener(
-        "pageshow", function() { tell(document.visibilityState == = "hidden"); });
+    if (typeof document === "undefined" || typeof window === "undefined") return;
+    var tell = function(hidden) { Module["_fr_web_page_hidden"](hidden ? 1 : 0); };
+    document.addEventListener("visibilitychange", function() { tell(document.visibilityState === "hidden"); });
+    window.addEventListener("pagehide", function() { tell(true); });
+    window.addEventListener("pageshow", function() { tell(document.visibilityState === "hidden"); });
 });
+// clang-format on
 
 // Tells the page that the first frame is done (Module.onFirstFrame, if the page set one).
+// clang-format off
 EM_JS(void, fr_first_frame_done, (), {
-    Module["firstFrameAt"] = (typeof performance != = "undefined") ? performance.now() : Date.now();
-    if (typeof Module["onFirstFrame"] == = "function") Module["onFirstFrame"]();
+    Module["firstFrameAt"] = (typeof performance !== "undefined") ? performance.now() : Date.now();
+    if (typeof Module["onFirstFrame"] === "function") Module["onFirstFrame"]();
 });
+// clang-format on
 
 void browserFrame(void* runner) {
     static_cast<fr::WebRunner*>(runner)->frame(emscripten_get_now());

@@ -9,23 +9,26 @@ namespace {
 
 // Copies the item into `out` when it fits (with its NUL); returns its UTF-8 length, or -1
 // when there is no such item.
+// clang-format off
 EM_JS(int, fr_storage_read, (const char* key, char* out, int capacity), {
     var value = null;
     try {
-        if (typeof localStorage != = "undefined") value = localStorage.getItem(UTF8ToString(key));
+        if (typeof localStorage !== "undefined") value = localStorage.getItem(UTF8ToString(key));
     } catch (e) {
     }
-    if (value == = null) return -1;
+    if (value === null) return -1;
     var bytes = lengthBytesUTF8(value);
     if (bytes + 1 <= capacity) stringToUTF8(value, out, capacity);
     return bytes;
 });
+// clang-format on
 
 // Returns 0 on success, else the length of the reason written into `fault`.
+// clang-format off
 EM_JS(int, fr_storage_write, (const char* key, const char* value, char* fault, int capacity), {
     var reason;
     try {
-        if (typeof localStorage == = "undefined") throw new Error("this page has no localStorage");
+        if (typeof localStorage === "undefined") throw new Error("this page has no localStorage");
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 0;
     } catch (e) {
@@ -34,13 +37,16 @@ EM_JS(int, fr_storage_write, (const char* key, const char* value, char* fault, i
     stringToUTF8(reason, fault, capacity);
     return Math.max(1, Math.min(lengthBytesUTF8(reason), capacity - 1));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, fr_storage_remove, (const char* key), {
     try {
-        if (typeof localStorage != = "undefined") localStorage.removeItem(UTF8ToString(key));
+        if (typeof localStorage !== "undefined") localStorage.removeItem(UTF8ToString(key));
     } catch (e) {
     }
 });
+// clang-format on
 
 }  // namespace
 
