@@ -80,6 +80,9 @@ inline constexpr IntKeyFamily Pipes{"Pipes", 0};  // + cable level
 // The silo yard holds at most this many silos; "SilosCount" reads within it, in the race
 // scene and in the store scene alike.
 inline constexpr std::int32_t kSiloYardCapacity = 16;
+// The highest silo level the race pays for: the yard's models are levels 0 … 10, and the
+// yard reads "SilosLevel_" + i within its own models.
+inline constexpr std::int32_t kSiloTopLevel = 10;
 
 // Reads with the key's own default or another one the reader gives.
 inline std::int32_t read(const SettingsStore& s, IntKey k) {
