@@ -7,6 +7,7 @@
 #include "platform/services/text.hpp"
 #include "platform/ui/button.hpp"
 #include "race/harvester_game_manager.hpp"
+#include "store/store_manager.hpp"
 
 namespace fr::app {
 namespace {
@@ -55,12 +56,54 @@ void Bot::boost(Engine& engine) {
     releaseTap_ = true;
 }
 
+void Bot::store(Engine& engine) {
+    StoreManager* manager = StoreManager::Instance.get();
+    const double now = engine.time().time;
+    if (storeSince_ < 0) storeSince_ = now;
+    const Handle<Button> purchases[] = {manager->buttonAddSilo, manager->buttonMergeSilo, manager->buttonIncome};
+    Button* cheapest = nullptr;
+    std::int32_t slot = -1;
+    for (std::int32_t k = 0; k < 3 && k < count(manager->prices); ++k) {
+        Button* b = purchases[k].get();
+        const std::int32_t price = manager->prices[static_cast<std::size_t>(k)];
+        if (!b || !pressable(*b) || static_cast<double>(manager->golden) < static_cast<double>(price)) continue;
+        if (!cheapest || price < manager->prices[static_cast<std::size_t>(slot)]) cheapest = b, slot = k;
+    }
+    if (cheapest) {
+        engine.log().write(format("bot: buys store purchase {0} for {1} Golden", slot,
+                                  manager->prices[static_cast<std::size_t>(slot)]));
+        cheapest->press();
+        ++purchases_;
+        return;
+    }
+    if (now < storeSince_ + kStoreStay) return;
+    for (Button* b : engine.findComponents<Button>())
+        if (pressable(*b) && calls(*b, "OpenRaceScene")) {
+            engine.log().write("bot: back to the race");
+            b->press();
+            storeSince_ = -1;
+            return;
+        }
+}
+
 void Bot::shop(Engine& engine) {
+    if (StoreManager::Instance.get()) {
+        store(engine);
+        return;
+    }
+    storeSince_ = -1;
     Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
     const std::vector<Button*> buttons = engine.findComponents<Button>();
-    // After a win the win screen's button goes on to the next level, as a player would.
+    // After a win the bot visits the store (the routing then carries it to the next level),
+    // or goes on to the next level by the win screen's button, as a player would.
     for (Button* b : buttons)
         if (pressable(*b) && calls(*b, "GoToScene")) {
+            for (Button* s : buttons)
+                if (pressable(*s) && calls(*s, "OpenStoreScene")) {
+                    engine.log().write("bot: visits the store");
+                    s->press();
+                    return;
+                }
             engine.log().write("bot: goes on to the next level");
             b->press();
             return;
