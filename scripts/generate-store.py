@@ -202,7 +202,7 @@ def store(i):
         fronts[0]["active"] = True
     front = {"name": "Front", "position": [STORE_X[i], 0, STORE_Z + 0.8], "children": fronts}
     lane = part("Mat", "Box", "#E8E1D5", [STORE_X[i], -0.02, (BUY_Z + START_Z) / 2 - 1], [1.3, 0.05, 9])
-    children = [front, lane, world_label("Name", name, "#FFFFFF", [STORE_X[i], 2.55, STORE_Z - 0.05], (300, 70), 0.008)]
+    children = [front, lane, world_label("Name", name, "#FFFFFF", [STORE_X[i], 2.55, STORE_Z - 0.05], (300, 70), 0.0068)]
     line_object = line(i, product)
     if always_open:
         children.append(line_object)
