@@ -88,7 +88,8 @@ Sequence SilosManager::ReorganizeSillages(bool createNew, float waitTime) {
         const Vec3 base = origin->position();
         const std::int32_t height = std::max(gridHeight, 1);
         for (std::int64_t k = 0; k < count(silos) && k < capacity(); ++k) {
-            const auto c = static_cast<float>(k / height);
+            const std::int64_t column = k / height;  // whole columns before this place
+            const auto c = static_cast<float>(column);
             const auto r = static_cast<float>(k % height);
             if (Silos* s = silos[static_cast<std::size_t>(k)].get())
                 s->object().setPosition(base + Vec3(c * spacing, 0, -r * spacing));

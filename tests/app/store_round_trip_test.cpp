@@ -92,7 +92,8 @@ TEST(StoreRoundTrip, TheStoreSpendsGoldenAndTheRacePaysWhatItBuilt) {
     ASSERT_NE(driver, nullptr);
     // (1 + 1) × trunc(gain) for the one silo of level 1; gain × income × (count × levels).
     EXPECT_EQ(driver->silosLevelTotal, 2 * static_cast<int>(gain));
-    const std::string amount = "$" + std::to_string(static_cast<int>(gain * 2 * (1 * driver->silosLevelTotal)));
+    const std::string amount =
+        "$" + std::to_string(static_cast<int>(gain * 2 * static_cast<float>(1 * driver->silosLevelTotal)));
     ASSERT_EQ(paid.size(), 3u) << "at 5, 8 and 11 s";
     for (std::size_t i = 0; i < paid.size(); ++i) EXPECT_NEAR(paid[i], 5 + 3 * static_cast<double>(i), 0.05) << i;
     EXPECT_EQ(texts, std::vector<std::string>{amount});

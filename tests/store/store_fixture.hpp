@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,7 @@ struct StoreWorld {
     void run(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.frame(1.0 / 60);
     }
-    void seconds(double s) { run(static_cast<int>(s * 60 + 0.5)); }
+    void seconds(double s) { run(static_cast<int>(std::lround(s * 60))); }
     SettingsStore& store() { return engine.settings(); }
     std::vector<std::string> take() {
         std::vector<std::string> out;
