@@ -221,11 +221,28 @@ async function main() {
           savedOnPause.ints.harvestLoadersCount === hidden.train.levels.length,
           `paused at frame ${hidden.frame}, resumed to frame ${shown.frame}, stored Money ${savedOnPause && savedOnPause.floats.Money}`);
 
+    // 5b. The settings panel by touch: the music switched off, then closed again.
+    const tapRect = async (target, objectPath) => {
+      const box = await rectOf(target, objectPath);
+      if (box) await target.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      return box !== null;
+    };
+    const gear = await tapRect(page, 'Settings/Gear');
+    await page.waitForTimeout(200);
+    const toggled = await tapRect(page, 'Settings/Panel/Window/Music');
+    await untilState(page, 'state.audio.musicOn === false', null, 3000).catch(() => {});
+    const musicOff = await stateOf(page);
+    const closed = await tapRect(page, 'Settings/Panel/Window/Close');
+
     // 6. The progress survives a reload: the train as it was, at least the Money there was.
     const beforeReload = await stateOf(page);
     await page.reload();
     await firstFrame(page);
     const reloaded = await stateOf(page);
+    check('the sound switches persist across a reload', gear && toggled && closed && !musicOff.audio.musicOn &&
+          !musicOff.audio.music && musicOff.audio.soundOn && !reloaded.audio.musicOn && !reloaded.audio.music &&
+          reloaded.audio.soundOn && reloaded.settings.ints.MusicOn === 0,
+          `after the toggle ${JSON.stringify(musicOff.audio)}, after the reload ${JSON.stringify(reloaded.audio)}`);
     check('progress survives a reload', reloaded.balance.Money >= beforeReload.balance.Money &&
           JSON.stringify(reloaded.train) === JSON.stringify(beforeReload.train),
           `Money ${beforeReload.balance.Money} -> ${reloaded.balance.Money}, ` +
