@@ -25,7 +25,12 @@ TEST_F(StoreScene, APurchasePaysTheLinesAmountAndTheManagersAndShowsAPopUp) {
         float paid;
         const char* shown;
     };
-    const Row rows[] = {{1, 1, 3, "$1"}, {2, 1.5f, 7, "$3"}, {0, 2.5f, 2, "$0"}, {3, 0.5f, 3.5f, "$2"}};
+    const Row rows[] = {{1, 1, 3, "$1"},
+                        {2, 1.5f, 7, "$3"},
+                        {0, 2.5f, 2, "$0"},
+                        {3, 0.5f, 3.5f, "$2"},
+                        // A hand-made income level past the int range: the line's product saturates.
+                        {3e9f, 1, 2147483648.0f + 3e9f, "$2147483647"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.shown);
         StoreWorld w;

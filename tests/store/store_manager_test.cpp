@@ -181,6 +181,20 @@ TEST_F(StoreScene, BalancesAreWrittenAtPurchasesOnPauseAndOnQuit) {
     EXPECT_EQ(store().getFloat("Money", 0), 200);
 }
 
+TEST_F(StoreScene, AStoreStreetWithoutAYardLocksTheSiloButtonsAndStillCharges) {
+    store().setInt("Golden", 500);
+    build({}, false);
+    engine.destroy(&yard->object());
+    run(2);
+    take();
+    manager->CheckButtonsLock();
+    EXPECT_EQ(take(), (std::vector<std::string>{"unlock income", "lock add", "lock merge"}));
+    manager->AddSilo();
+    manager->MergeSilo();
+    EXPECT_EQ(manager->golden, 500 - 25 - 40);
+    EXPECT_FALSE(store().hasKey("SilosCount"));
+}
+
 TEST_F(StoreScene, TheStoreManagersSetUpChecksNameTheParallelLists) {
     build({}, false);
     EXPECT_TRUE(setupFaults(*manager).empty());
