@@ -70,7 +70,7 @@ void SilosBehaviour::MergeLoaders(std::vector<Handle<Silos>> sillosToMerge) {
     if (!a || !b) return;
     a->SetLevel();
     b->SetLevel();
-    silos.erase(std::find(silos.begin(), silos.end(), sillosToMerge[0]));
+    if (auto first = std::find(silos.begin(), silos.end(), sillosToMerge[0]); first != silos.end()) silos.erase(first);
     ReorganizeSillages(false);
     engine().destroy(&a->object());
     silosTemp.clear();

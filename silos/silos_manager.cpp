@@ -128,7 +128,7 @@ void SilosManager::MergeLoaders(std::vector<Handle<Silos>> sillosToMerge) {
     if (!a || !sillosToMerge[1]) return;
     a->SetLevel();
     if (const fr::SiloPrefab* entry = a->prefab(a->level)) Silos::play(entry->mergeFeel);
-    silos.erase(std::find(silos.begin(), silos.end(), sillosToMerge[1]));
+    if (auto b = std::find(silos.begin(), silos.end(), sillosToMerge[1]); b != silos.end()) silos.erase(b);
     startSequence(EffectDestroySilo(sillosToMerge[1], 0));
     startSequence(ReorganizeSillages(false, 0.5f));
     silosTemp.clear();
