@@ -45,18 +45,18 @@ void Collectable::update() {
     offsetStep();
     const Vec3 velocity =
         (target->position() - object().position() + remembered) * (speed * engine().time().fixedDeltaTime);
+    // The token moves itself at that velocity: its body would stop with its collider, which
+    // is switched off for the flight, so the body is only held still and weightless.
     if (Rigidbody* body = rb.get()) {
-        body->setVelocity(velocity);
+        body->setVelocity(Vec3(0));
         body->setUseGravity(false);
-    } else {
-        object().setPosition(object().position() + velocity * engine().time().deltaTime);
     }
+    object().setPosition(object().position() + velocity * engine().time().deltaTime);
     if (SphereCollider* c = myCollider.get()) c->setEnabled(false);
     if (distance(object().position(), target->position()) >= 1) return;
     collected_ = true;
     if (target->compareTag("Player"))
         if (auto* stat = target->getComponent<Status_Player>()) stat->AddPoints(value);
-    if (Rigidbody* body = rb.get()) body->setVelocity(Vec3(0));
     SceneObject* self = &object();
     invoke(timeBeforeSelfDestruct, [self] { self->engine().destroy(self); });
 }
