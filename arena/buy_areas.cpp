@@ -1,6 +1,7 @@
 #include "arena/buy_areas.hpp"
 
 #include "arena/collectables.hpp"
+#include "arena/stat_bars.hpp"
 #include "arena/stats.hpp"
 #include "platform/physics/components/collider.hpp"
 #include "platform/runtime/reflect_impl.hpp"
@@ -15,7 +16,7 @@ void GroundBuyArea::start() {
 }
 
 void GroundBuyArea::refresh() {
-    if (Label* l = myPrice.get()) l->setText(toText(currentprice));
+    if (Label* l = myPrice.get()) l->setText(statText(currentprice));
     if (Slider* s = myProgressbar.get()) s->setValue(price > 0 ? 1 - currentprice / price : 0.0f);
 }
 
@@ -70,7 +71,7 @@ void PopUpBuyArea::start() {
 
 void PopUpBuyArea::writePrices() {
     for (std::size_t i = 0; i < priceTexts.size() && i < prices.size(); ++i)
-        if (Label* l = priceTexts[i].get()) l->setText(toText(prices[i]));
+        if (Label* l = priceTexts[i].get()) l->setText(statText(prices[i]));
 }
 
 void PopUpBuyArea::onTriggerEnter(Collider& other) {

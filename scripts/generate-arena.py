@@ -309,10 +309,10 @@ def player():
 
 def world():
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 19, -10], "rotation": [60, 0, 0],
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 24, -12], "rotation": [62, 0, 0],
          "components": [{"type": "Camera", "fields": {"fieldOfView": 56, "farClipPlane": 120,
                                                       "backgroundColor": "#5B8C5A", "fogStart": 60}},
-                        {"type": "FollowCamera", "fields": {"target": "#player", "offset": [0, 19, -10],
+                        {"type": "FollowCamera", "fields": {"target": "#player", "offset": [0, 24, -12],
                                                             "lookOffset": [0, 0, 0.5], "followSpeed": 4,
                                                             "lookAtTarget": True}}]},
         {"name": "Rules", "components": [{"type": "Arena_Rules", "fields": {
