@@ -149,11 +149,17 @@ TEST(PlayerBasicsTest, TheControllerAloneMovesTheCharacterAtItsSpeedOnTheGround)
     EXPECT_TRUE(body->isKinematic()) << "the body must not fall or move the character on its own";
     w.joystick->JoystickVec = {1, 0};
     const Vec3 from = w.player->position();
-    w.frames(60);
+    for (int f = 0; f < 60; ++f) {
+        const Vec3 before = w.player->position();
+        w.frames(1);
+        const Vec3 step = w.player->position() - before;
+        EXPECT_NEAR(step.x, 4.0f / 60, 1e-3f) << "frame " << f << ": one move a frame, never two";
+        EXPECT_NEAR(w.player->position().y, groundY, 1e-3f) << "frame " << f << ": no sinking, no bouncing";
+        EXPECT_EQ(body->velocity(), Vec3(0)) << "the body adds nothing";
+    }
     const Vec3 to = w.player->position();
     EXPECT_NEAR(to.x - from.x, 4.0f, 0.1f) << "one second at speed 4, once";
     EXPECT_NEAR(to.z, from.z, 1e-4f);
-    EXPECT_NEAR(to.y, groundY, 1e-3f) << "no sinking, no bouncing";
     // The model has turned toward +x by the blend of frame time × 10.
     const Vec3 facing = w.basics->modelToRotate->forward();
     EXPECT_GT(facing.x, 0.99f);
