@@ -15,7 +15,8 @@
 //   returning  plays as the casual player, leaves for a while (the application paused, as
 //              a phone in a pocket) in the middle of the run, and comes back
 // With a model, the player logs a sample of the race every simulated second
-// ("bot: sample {json}") for the balancing report.
+// ("bot: sample {json}") for the balancing report. In an arena scene the bot plays the
+// arena instead (arena_bot.hpp).
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "arena_bot.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/random.hpp"
 
@@ -72,6 +74,7 @@ private:
     std::function<void(double)> pause_;
     double awayAt_ = -1;
     double awaySeconds_ = 0;
+    ArenaBot arena_;
 };
 
 }  // namespace fr::app
