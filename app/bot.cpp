@@ -174,7 +174,8 @@ void Bot::shop(Engine& engine) {
         }
         waiting_ = best && !pressable(*best);
         if (!best || waiting_) return;
-        engine.log().write(format("bot: buys slot {0} for {1}", bestSlot, shop->prices[static_cast<std::size_t>(bestSlot)]));
+        engine.log().write(
+            format("bot: buys slot {0} for {1}", bestSlot, shop->prices[static_cast<std::size_t>(bestSlot)]));
         best->press();
         ++purchases_;
         return;
@@ -184,8 +185,8 @@ void Bot::shop(Engine& engine) {
     bool any = false;  // a tile it would buy once Money allows
     for (Button* b : buttons) {
         if (model_ != PlayerModel::Bot && !any && shown(*b))
-            if (const HookAction* buy = calls(*b, "BuyButton"); buy && firstInt(*buy) >= 0 &&
-                                                               firstInt(*buy) < count(shop->prices))
+            if (const HookAction* buy = calls(*b, "BuyButton");
+                buy && firstInt(*buy) >= 0 && firstInt(*buy) < count(shop->prices))
                 any = wanted(*b, shop->prices[static_cast<std::size_t>(firstInt(*buy))], wallet->Money);
         const HookAction* buy = pressable(*b) ? calls(*b, "BuyButton") : nullptr;
         const std::int32_t n = buy ? firstInt(*buy) : -1;
