@@ -7,6 +7,7 @@
 //    {"at": 3.0, "call": {"object": "Shop", "component": "Shop", "op": "BuyButton", "args": [0]}},
 //    {"at": 9.0, "quit": true}]
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct ScriptStep {
     std::string name;  // Button
     Vec2 point{0};
 };
+
+// The largest script file read; a larger one, or one that is not a regular file, is refused
+// unread.
+inline constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 // Reads a script file; on any fault returns false with one message per fault.
 bool loadScript(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& faults);
