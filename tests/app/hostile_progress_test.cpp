@@ -16,6 +16,7 @@
 #include "core/stored_keys.hpp"
 #include "core/touch_manager.hpp"
 #include "fixtures/shipped_game.hpp"
+#include "fixtures/waits.hpp"
 #include "platform/services/log.hpp"
 #include "platform/ui/label.hpp"
 #include "race/harvester_game_manager.hpp"
@@ -309,3 +310,59 @@ TEST(HostileProgress, TheLargestStoreGainSaturatesTheBalanceInsteadOfRemovingIt)
 }
 
 }  // namespace
+
+// A store that tells, for each document handed to storage, which scene was playing.
+class SceneSaves final : public SettingsBackend {
+public:
+    struct Save {
+        std::string scene;
+        SettingsMap values;
+    };
+    SceneSaves(const Engine& engine, std::vector<Save>& saves) : engine_(engine), saves_(saves) {}
+    SettingsMap load(Log& /*log*/) override { return {}; }
+    void save(std::string document) override {
+        saves_.push_back(Save{engine_.activeSceneName(), parseSettings(document, nullptr).value_or(SettingsMap{})});
+    }
+    bool waitIdle() override { return true; }
+
+private:
+    const Engine& engine_;
+    std::vector<Save>& saves_;
+};
+
+// A purchase, then the store button: what was bought is handed to storage before the store
+// scene is built, without waiting for the write-behind.
+TEST(SceneSwitch, APurchaseIsHandedToStorageBeforeTheStoreSceneLoads) {
+    std::vector<SceneSaves::Save> saves;
+    test::ShippedGame game;
+    {
+        auto store = std::make_unique<SettingsStore>(std::make_unique<SceneSaves>(game.engine(), saves));
+        store->setWriteBehindSeconds(1e9);  // only the explicit saves
+        game.engine().setSettings(std::move(store));
+    }
+    ASSERT_TRUE(game.start());
+    const std::string race = game.engine().activeSceneName();
+    TouchManager* wallet = TouchManager::Instance.get();
+    Shop* shop = Shop::Instance.get();
+    ASSERT_TRUE(wallet && shop);
+    wallet->AddMoney(100000);
+    game.frames(2);
+    shop->BuyButton(Shop::kDrawbarSlot);
+    const std::int32_t price = shop->prices[Shop::kDrawbarSlot];
+    const float money = wallet->Money;
+    ASSERT_TRUE(game.tapAt("Canvas/StoreButton"));
+    ASSERT_TRUE(test::waitUntil(
+        game.engine(), [&] { return game.engine().activeSceneName() != race; }, 5, "the store scene"));
+    ASSERT_FALSE(saves.empty());
+    const SceneSaves::Save& last = saves.back();
+    EXPECT_EQ(last.scene, race);  // handed over while the race was still the scene
+    const auto intOf = [&](const char* key) {
+        const auto at = last.values.find(key);
+        return at == last.values.end() ? -1 : std::get<std::int32_t>(at->second);
+    };
+    EXPECT_EQ(intOf("Prices0"), price);
+    EXPECT_EQ(intOf("harvestToLoad"), 1);
+    EXPECT_EQ(intOf("harvestLoadersCount"), 3);  // the drawbar's third loader
+    ASSERT_TRUE(last.values.count("Money"));
+    EXPECT_GE(std::get<float>(last.values.at("Money")), money);  // and what the field paid since
+}
