@@ -107,6 +107,11 @@ inline constexpr IntKey TutComplete{"TutComplete", 0};
 inline constexpr IntKey CurrentPlug{"CurrentPlug", 0};
 inline constexpr IntKeyFamily Pipes{"Pipes", 0};  // + cable level
 
+// The player's switches (1 on, 0 off): any figure but 0 reads as on.
+inline constexpr IntKey SoundOn{"SoundOn", 1, kIntMin};
+inline constexpr IntKey MusicOn{"MusicOn", 1, kIntMin};
+inline constexpr IntKey VibrationOn{"VibrationOn", 1, kIntMin};
+
 // Reads with the key's own default or another one the reader gives, within the key's range.
 inline std::int32_t read(const SettingsStore& s, IntKey k) {
     return k.within(s.getInt(k.name, k.fallback));

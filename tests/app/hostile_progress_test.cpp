@@ -89,6 +89,10 @@ std::vector<IntReading> intReadings() {
         {"tutorialEndedLevel0", [](S s) { return keys::read(s, keys::tutorialEnded, "Level0"); }, 0, 0, kMax},
         {"CurrentPlug", [](S s) { return keys::read(s, keys::CurrentPlug); }, 0, 0, kMax},
         {"Pipes2", [](S s) { return keys::read(s, keys::Pipes, 2); }, 0, 0, kMax},
+        // The player's switches: 0 is off, any other figure on.
+        {"SoundOn", [](S s) { return keys::read(s, keys::SoundOn); }, 1, kMin, kMax},
+        {"MusicOn", [](S s) { return keys::read(s, keys::MusicOn); }, 1, kMin, kMax},
+        {"VibrationOn", [](S s) { return keys::read(s, keys::VibrationOn); }, 1, kMin, kMax},
     };
 }
 
