@@ -110,7 +110,7 @@ def enemy_template(name, shirt, trousers, scale, life, speed, damage, fan):
                                                    "radius": 0.4 * scale, "height": height}},
             {"type": "Status_Enemy", "fields": {
                 "Life": life, "Speed": speed, "Damage": damage, "level": 1,
-                "takeDamageFeel": [], "dieFeel": [{"sound": "purchase"}, {"log": "arena: an enemy is down"}]}},
+                "takeDamageFeel": [], "dieFeel": [{"sound": "hit"}, {"haptic": "light"}, {"log": "arena: an enemy is down"}]}},
             {"type": "UI_Enemy", "fields": {"Level": False, "sliderForLife": "#" + name.lower() + "Life"}},
             {"type": "Enemy_Basics", "fields": {
                 "canIFollow": True, "visionDistance": 6, "radius": 5.5, "fovAngle": 70, "meshResolution": 0.3,
@@ -136,7 +136,7 @@ def token_template():
             {"type": "Rigidbody", "fields": {"useGravity": False}},
             {"type": "Collectable", "fields": {
                 "value": 1, "speed": 250, "offSet": [0, 3, 0], "timeBeforeSelfDestruct": 0.05,
-                "myCollider": "#tokenCollider", "onCollectedFeel": [{"sound": "coin"}]}},
+                "myCollider": "#tokenCollider", "onCollectedFeel": [{"sound": "pickup"}]}},
             {"type": "FeedbackPlayer", "fields": {"motion": "Pulse", "duration": 1.2, "amplitude": 0.12,
                                                   "repeat": 1, "loop": True, "playOnEnable": True}},
         ],
@@ -294,7 +294,7 @@ def player():
         "components": [
             {"type": "CharacterController", "fields": {"center": [0, 0.85, 0], "radius": 0.4, "height": 1.7}},
             {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
-            {"type": "Status_Player", "fields": {**PLAYER, "levelUpFeel": [{"sound": "golden"}]}},
+            {"type": "Status_Player", "fields": {**PLAYER, "levelUpFeel": [{"sound": "unlock"}, {"haptic": "medium"}]}},
             {"type": "UI_Personal", "fields": {"Points": False, "Level": False, "sliderForLife": "#ownLife"}},
             {"type": "Player_Basics", "fields": {"modelToRotate": "#playerFigure"}},
         ],
@@ -318,7 +318,8 @@ def world():
         {"name": "Rules", "components": [{"type": "Arena_Rules", "fields": {
             "player": "#player", "hitRadius": 1.4, "hitReach": 1.0, "touchRadius": 0.9,
             "enemyMask": 1 << ENEMY_LAYER, "startPoint": [0, 0, 0],
-            "respawnFeel": [{"log": "arena: the character is back at the start"}, {"haptic": "heavy"}]}}]},
+            "respawnFeel": [{"log": "arena: the character is back at the start"}, {"sound": "locked"},
+                            {"haptic": "heavy"}]}}]},
         {"name": "Ground", "position": [0, -0.5, 0],
          "components": [{"type": "BoxCollider", "fields": {"size": [2 * HALF_X + 8, 1, 2 * HALF_Z + 8]}}],
          "children": [part("Floor", "Box", "#C9B48A", [0, 0, 0], [2 * HALF_X, 0.999, 2 * HALF_Z]),
@@ -356,9 +357,10 @@ def world():
 def main():
     scene = {
         "name": "Arena",
-        "templateFiles": ["templates/person.json"],
+        "templateFiles": ["templates/person.json", "templates/settings_panel.json"],
         "templates": [enemy_template(*e) for e in ENEMIES] + [token_template()],
-        "objects": world(),
+        # The settings button and panel of every scene.
+        "objects": world() + [{"instance": "#settingsPanel", "name": "Settings"}],
     }
     path = os.path.join(ROOT, "assets", "scenes", "arena.json")
     with open(path, "w") as f:
