@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,8 @@ using fr::app::RunOptions;
 namespace {
 
 struct RunnerTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("fieldrace-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() / ("fieldrace-runner-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     RunnerTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);
