@@ -375,7 +375,6 @@ void Harvester_GameManager::Merge() {
 }
 
 void Harvester_GameManager::MergeLoaders(std::vector<Handle<Loader>> loadersToMerge) {
-    engine().log().write("fazer merge");
     HarvesterMovement* harvester = harvesterMovement.get();
     if (!harvester || loadersToMerge.size() < 3) return;
     // Each of the three rises one level first; A and B then leave the train and go.
