@@ -36,6 +36,9 @@ void Harvester_GameManager::awake() {
 
 void Harvester_GameManager::start() {
     SetHarvest();
+    // A scene that starts with the last model has nothing left to unlock: the bar gives way
+    // to "Top harvester!" at once.
+    if (indexNewHarvest >= count(harvesterMovementsPrefabs) - 1) NoMoreHarvest.fire();
     invokeRepeating(3, 3, [this] { CheckNewHarvestFeel(); });
     invokeRepeating(45, 45, [this] { ClearGC(); });
 }
@@ -86,6 +89,7 @@ void Harvester_GameManager::SetHarvest() {
     if (FollowMe* follower = envirovment.get()) follower->target = &harvester->object();
     harvester->posEnd = posEnd;
     harvester->fillMap = fillMap;
+    if (labelEstimatedMoneyInKM) harvester->labelEstimatedMoneyInKM = labelEstimatedMoneyInKM;
     if (Slider* slider = fillMap.get()) {
         slider->maxValue = static_cast<float>(raceCarsEnemiesCounter);
         slider->setValue(static_cast<float>(raceCarsEnemiesCounter));
@@ -404,6 +408,7 @@ void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
         .field("posEnd", &Harvester_GameManager::posEnd)
         .field("finishLine", &Harvester_GameManager::finishLine)
         .field("fillMap", &Harvester_GameManager::fillMap)
+        .field("labelEstimatedMoneyInKM", &Harvester_GameManager::labelEstimatedMoneyInKM)
         .field("cvirtual", &Harvester_GameManager::cvirtual)
         .field("posStartHarvest", &Harvester_GameManager::posStartHarvest)
         .field("harvesterMovementsPrefabs", &Harvester_GameManager::harvesterMovementsPrefabs)

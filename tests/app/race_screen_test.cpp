@@ -11,6 +11,7 @@
 #include "core/touch_manager.hpp"
 #include "fixtures/shipped_game.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "platform/ui/ui_rect.hpp"
 
@@ -167,6 +168,30 @@ TEST(RaceScreenWin, ThePanelOwnsTheScreenAndTheShopSellsNothingAfterTheWin) {
         const SceneObject* hit = raycastUi(game.engine(), p, screen);
         ASSERT_NE(hit, nullptr) << p.x << ", " << p.y;
         EXPECT_TRUE(within(hit, *panel)) << hit->path() << " at " << p.x << ", " << p.y;
+    }
+}
+
+}  // namespace
+}  // namespace fr::test
+
+namespace fr::test {
+namespace {
+
+// A scene started with the last model shows "Top harvester!" in place of a bar that would
+// never fill; the HUD shows the gain per kilometre once the train pays.
+TEST(RaceScreenHud, TheLastModelSaysSoAtLoadAndTheEstimateIsShown) {
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "the last model" : "the first model");
+        ShippedGame game;
+        if (last) game.engine().settings().setInt("indexNewHarvest", 2);
+        ASSERT_TRUE(game.start());
+        game.seconds(4);
+        EXPECT_EQ(game.engine().findObject("Shop/NewHarvest", true)->activeInHierarchy(), !last);
+        EXPECT_EQ(game.engine().findObject("Shop/TopModel", true)->activeInHierarchy(), last);
+        const SceneObject* estimate = game.engine().findObject("Canvas/Estimate");
+        ASSERT_NE(estimate, nullptr);
+        const std::string shown = estimate->getComponent<Label>()->text();
+        EXPECT_TRUE(shown.size() > 4 && shown.rfind("/Km") == shown.size() - 3) << shown;
     }
 }
 
