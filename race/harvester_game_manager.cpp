@@ -290,9 +290,11 @@ void Harvester_GameManager::update() {
         BuyNewHarvest();
         harvester = harvesterMovement.get();
     }
-    if (input.getKeyDown(Key::Num1) && harvester) harvester->BuyDrawbar();
-    if (input.getKeyDown(Key::Num2) && harvester) harvester->BuySpeed();
-    if (input.getKeyDown(Key::Num3)) Merge();
+    // The keypad's digits and the top row's alike.
+    auto digit = [&](int d) { return input.getKeyDown(keypadKey(d)) || input.getKeyDown(static_cast<Key>('0' + d)); };
+    if (digit(1) && harvester) harvester->BuyDrawbar();
+    if (digit(2) && harvester) harvester->BuySpeed();
+    if (digit(3)) Merge();
 }
 
 void Harvester_GameManager::onApplicationPause(bool paused) {
