@@ -39,10 +39,13 @@ public:
     // Runs the due steps; a step whose target cannot be found is logged, not fatal.
     void beforeFrame(Engine& engine);
     bool finished() const { return next_ >= steps_.size(); }
+    // Paths that steps named and that did not exist at all (not even inactive) when they ran.
+    const std::vector<std::string>& missing() const { return missing_; }
 
 private:
     std::vector<ScriptStep> steps_;
     std::size_t next_ = 0;
+    std::vector<std::string> missing_;
     std::vector<Key> releaseKeys_;
     std::vector<std::string> releaseButtons_;
     bool releasePointer_ = false;
