@@ -179,6 +179,32 @@ TEST_F(ScreenshotTest, AnimatedPosesDifferFromTheRestPoseWhereTheyShould) {
     EXPECT_EQ(changed, 0);
 }
 
+// The shop row as drawn: four grey tiles of their own size with clear gaps between them
+// and margins at the screen edges (a tile stretched past its rectangle closes both), and
+// the new-harvester bar's fill no taller than its track.
+TEST_F(ScreenshotTest, TheShopTilesStandApartInsideTheScreen) {
+    const Png png = shoot({"--at", "3"});
+    ASSERT_EQ(png.width, 540);
+    const auto grey = [](const unsigned char* p) {
+        return std::abs(p[0] - 154) < 14 && std::abs(p[1] - 160) < 14 && std::abs(p[2] - 166) < 14;
+    };
+    // Tiles: 115 px wide from x = 20 in steps of 128.3, 75 px above the bottom edge.
+    const int top = 960 - 75 - 115 + 10, bottom = 960 - 75 - 10;
+    for (int i = 0; i < 4; ++i) {
+        const int x0 = 20 + static_cast<int>(i * 128.33f);
+        SCOPED_TRACE("tile " + std::to_string(i));
+        // The tile's left band (clear of its icon) is grey.
+        EXPECT_GT(png.count(x0 + 4, top, x0 + 14, bottom, grey), 9 * (bottom - top));
+        // The gap after it (and the margin before the first) has no grey.
+        const int gap = i == 0 ? 2 : x0 - 11;
+        EXPECT_EQ(png.count(gap, top, gap + 8, bottom, grey), 0);
+    }
+    EXPECT_EQ(png.count(532, top, 538, bottom, grey), 0) << "the right margin";
+    // The bar's track is 22 px tall at y = 960 - 215 - 22; nothing red above or below it.
+    EXPECT_EQ(png.count(40, 960 - 215 - 22 - 40, 150, 960 - 215 - 22 - 4, red), 0) << "above the bar";
+    EXPECT_EQ(png.count(40, 960 - 215 + 4, 150, 960 - 215 + 30, red), 0) << "below the bar";
+}
+
 TEST_F(ScreenshotTest, DemoSceneRenders) {
     const Png png = shoot({"--scene-file", fr::app::defaultAssetsRoot() + "/scenes/demo.json", "--at", "1"});
     ASSERT_EQ(png.width, 540);
