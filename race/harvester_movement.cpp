@@ -30,11 +30,11 @@ SceneObject* entry(const std::vector<ObjectRef>& list, std::int64_t index) {
     return index >= 0 && index < count(list) ? list[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
+}  // namespace
+
 std::string positionText(std::int32_t position) {
     return format("{0}th", position);
 }
-
-}  // namespace
 
 void Platforms::describe(TypeBuilder<Platforms>& t) {
     t.field("platform", &Platforms::platform)
