@@ -207,6 +207,27 @@ TEST_F(ScreenshotTest, TheShopTilesStandApartInsideTheScreen) {
     EXPECT_EQ(png.count(40, 960 - 215 + 4, 150, 960 - 215 + 30, red), 0) << "below the bar";
 }
 
+// What a purchase looks like: five drawbars bought by their shortcut give a train of loaders
+// in the camera's view ahead of the harvester, green wagons with their level number; before
+// any overtaking no Golden gain hangs over the harvester.
+TEST_F(ScreenshotTest, TheTrainIsInViewWithItsLevelsAndNoGoldenGainWaits) {
+    const Png before = shoot({"--at", "3"});
+    ASSERT_EQ(before.width, 540);
+    const auto gold = [](const unsigned char* p) { return p[0] > 230 && p[1] > 190 && p[1] < 225 && p[2] < 110; };
+    EXPECT_LT(before.count(150, 200, 400, 330, gold), 20) << "a Golden gain before any pass";
+    const std::string script = (dir / "train.json").string();
+    std::ofstream(script) << R"([{"at": 0.3, "key": "1"}, {"at": 0.5, "key": "1"}, {"at": 0.7, "key": "Keypad1"},
+                                {"at": 0.9, "key": "1"}, {"at": 1.1, "key": "1"}])";
+    const Png png = shoot({"--at", "4", "--script", script});
+    // Level-1 wagons (#3BB273) left of the harvester's hull, where the cab used to hide them.
+    const auto wagon = [](const unsigned char* p) {
+        return std::abs(p[0] - 59) < 30 && std::abs(p[1] - 178) < 35 && std::abs(p[2] - 115) < 35;
+    };
+    EXPECT_GT(png.count(30, 470, 200, 600, wagon), 2000);
+    // Their white level numbers with the dark outline, over them.
+    EXPECT_GT(png.count(40, 500, 200, 580, white), 150);
+}
+
 TEST_F(ScreenshotTest, DemoSceneRenders) {
     const Png png = shoot({"--scene-file", fr::app::defaultAssetsRoot() + "/scenes/demo.json", "--at", "1"});
     ASSERT_EQ(png.width, 540);
