@@ -32,6 +32,7 @@ bool pressable(const Button& button) {
 }  // namespace
 
 void Bot::beforeFrame(Engine& engine) {
+    if (arena_.beforeFrame(engine)) return;
     if (releaseTap_) {
         engine.input().queue({InputEvent::Type::VirtualUp, Key::None, {}, 0, "Tap"});
         releaseTap_ = false;

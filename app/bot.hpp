@@ -3,10 +3,11 @@
 // every few seconds, and buys what it can afford in the race shop, cheapest first, by
 // pressing the shop's buttons (a locked button cannot be pressed); it takes a new harvester
 // model as soon as one is announced, and presses the win screen's button to go on to the
-// next level.
+// next level. In an arena scene it plays the arena instead (arena_bot.hpp).
 
 #include <cstdint>
 
+#include "arena_bot.hpp"
 #include "platform/runtime/engine.hpp"
 
 namespace fr::app {
@@ -29,6 +30,7 @@ private:
     double nextShop_ = 0.5;
     bool releaseTap_ = false;
     std::int64_t purchases_ = 0;
+    ArenaBot arena_;
 };
 
 }  // namespace fr::app
