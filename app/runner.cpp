@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "bot.hpp"
-#include "core/stored_keys.hpp"
 #include "core/sound_settings.hpp"
+#include "core/stored_keys.hpp"
 #include "demo.hpp"
 #include "game_types.hpp"
 #include "platform/audio/audio_service.hpp"
