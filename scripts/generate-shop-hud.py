@@ -139,6 +139,13 @@ def hud():
                                                            {"type": "Label", "fields": {"text": "New harvester", "fontSize": 44}}]}]},
         ],
     }
+    # The unlock's own moment: shown (hidden first, so that it plays again) by the "New
+    # harvester" button with the purchase; it rises and fades over the new model.
+    unlocked_text = {"name": "Unlocked", "active": False,
+                "components": [rect(anchorMin=[0.1, 0], anchorMax=[0.9, 0], pivot=[0.5, 0], anchoredPosition=[0, 560], sizeDelta=[0, 90]),
+                               {"type": "Label", "fields": {"text": "New harvester! Income up", "fontSize": 60, "color": "#FFB400"}},
+                               {"type": "FeedbackPlayer", "fields": {"motion": "RiseFade", "duration": 2.0, "distance": 160,
+                                                                     "playOnEnable": True}}]}
     last = {"name": "TopModel", "active": False,
             "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 430], sizeDelta=[760, 60]),
                            {"type": "Label", "fields": {"text": "Top harvester!", "fontSize": 48, "color": "#FFB400"}}]}
@@ -149,7 +156,7 @@ def hud():
     return {
         "id": "shopHud", "name": "ShopHud",
         "components": [{"type": "Canvas", "fields": {"sortOrder": 1}}, {"type": "Shop", "fields": shop}],
-        "children": [slot_object(i, s) for i, s in enumerate(SLOTS)] + [new_harvest, last, hints],
+        "children": [slot_object(i, s) for i, s in enumerate(SLOTS)] + [new_harvest, last, unlocked_text, hints],
     }
 
 

@@ -10,6 +10,7 @@
 #include "core/shop.hpp"
 #include "core/touch_manager.hpp"
 #include "fixtures/shipped_game.hpp"
+#include "platform/effects/feedback_player.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/ui_raycaster.hpp"
@@ -193,6 +194,35 @@ TEST(RaceScreenHud, TheLastModelSaysSoAtLoadAndTheEstimateIsShown) {
         const std::string shown = estimate->getComponent<Label>()->text();
         EXPECT_TRUE(shown.size() > 4 && shown.rfind("/Km") == shown.size() - 3) << shown;
     }
+}
+
+}  // namespace
+}  // namespace fr::test
+
+namespace fr::test {
+namespace {
+
+// Taking a new harvester has a moment of its own: the next model replaces the old one and
+// its body drops in, and "New harvester! Income up" shows.
+TEST(RaceScreenUnlock, TheNewModelDropsInAndTheIncomeGainShows) {
+    ShippedGame game;
+    ASSERT_TRUE(game.start());
+    game.frames(60);
+    SceneObject* take = game.engine().findObject("Shop/NewHarvest/Take", true);
+    ASSERT_NE(take, nullptr);
+    take->setActive(true);  // as when the bar is full
+    game.frames(1);
+    ASSERT_TRUE(game.tapAt("Shop/NewHarvest/Take"));
+    EXPECT_EQ(game.engine().settings().getInt("indexNewHarvest", 0), 1);
+    const SceneObject* shown = game.engine().findObject("Shop/Unlocked");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getComponent<Label>()->text(), "New harvester! Income up");
+    const SceneObject* drop = game.engine().findObject("Harvester_B(Clone)/Chassis/Drop");
+    ASSERT_NE(drop, nullptr);
+    EXPECT_TRUE(drop->getComponent<FeedbackPlayer>()->isPlaying());
+    EXPECT_GT(drop->localPosition().y, 0.5f) << "the body is still above its wheels";
+    game.seconds(1);
+    EXPECT_NEAR(drop->localPosition().y, 0, 1e-4f);
 }
 
 }  // namespace
