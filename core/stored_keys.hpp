@@ -146,6 +146,9 @@ inline std::int32_t read(const SettingsStore& s, const IntKeyFamily& k, std::str
 inline void write(SettingsStore& s, const IntKeyFamily& k, std::int64_t i, std::int32_t v) {
     s.setInt(k.at(i), v);
 }
+inline void write(SettingsStore& s, const IntKeyFamily& k, std::string_view suffix, std::int32_t v) {
+    s.setInt(k.at(suffix), v);
+}
 inline void erase(SettingsStore& s, const IntKeyFamily& k, std::int64_t i) {
     s.deleteKey(k.at(i));
 }

@@ -13,6 +13,7 @@
 #include "race/loader.hpp"
 #include "rivals/ai_manager.hpp"
 #include "scenery/follow_me.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace fr {
 
@@ -127,7 +128,7 @@ HarvesterMovement* Harvester_GameManager::CreateInstance() {
 void Harvester_GameManager::LoadStart() {
     SettingsStore& store = engine().settings();
     touch = TouchManager::Instance.get();
-    // The guided tutorial's instance is taken here when the scene has one.
+    if (Tutorial* guide = Tutorial::Instance.get(); guide && guide->isActiveAndEnabled()) tutorial = guide;
     storePassive = keys::read(store, keys::StorePassive);
     incomeStore = keys::read(store, keys::IncomeStore);
     moneyGainStore = keys::read(store, keys::moneyGainStore);

@@ -8,6 +8,7 @@
 #include "platform/services/analytics.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace fr {
 
@@ -26,7 +27,7 @@ void Harvester_GameManager::CheckNewHarvestFeel() {
     get = true;
     NewHarvestUnlock.fire();
     enabledToBuy = true;
-    // The guided tutorial hears of the unlock here (SetStartEventExternal) when the scene has one.
+    if (Tutorial* guide = tutorial.get()) guide->SetStartEventExternal();
 }
 
 void Harvester_GameManager::BuyNewHarvest() {
@@ -57,7 +58,7 @@ void Harvester_GameManager::BuyNewHarvest() {
         if (HarvesterMovement* harvester = harvesterMovement.get())
             harvester->currentIncome = static_cast<std::int32_t>(income);
     }
-    // The guided tutorial moves on here (SetAction) when the scene has one.
+    if (Tutorial* guide = tutorial.get()) guide->SetAction();
     engine().analytics().progressionEvent(ProgressionStatus::Complete, "Buyed New Harvest");
 }
 

@@ -7,6 +7,8 @@
 #include "store/line_store.hpp"
 #include "store/people.hpp"
 #include "store/store_manager.hpp"
+#include "store/store_upgrades.hpp"
+#include "store/street_crowd.hpp"
 
 namespace fr {
 
@@ -17,6 +19,11 @@ void registerStoreComponents(TypeRegistry& registry) {
     registry.add<StoreManager>();
     registry.add<LineStore>();
     registry.add<People>();
+    registry.add<StoreItem>();
+    registry.add<StoreUpgradeBehaviour>();
+    registry.add<StoreUpgradeManager>();
+    registry.add<CustomerManager>();
+    registry.add<RowCustomers>();
 }
 
 }  // namespace fr

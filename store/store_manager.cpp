@@ -22,6 +22,7 @@ std::int32_t priceAt(const std::vector<std::int32_t>& prices, std::int32_t k) {
 
 void StoreManager::awake() {
     Instance.set(this);
+    StoreBalances::registerBalances(this);
 }
 
 void StoreManager::start() {

@@ -12,12 +12,13 @@
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
+#include "tutorial/store_balances.hpp"
 
 namespace fr {
 
 class LineStore;
 
-class StoreManager : public Behaviour {
+class StoreManager : public Behaviour, public StoreBalances {
     FR_COMPONENT(StoreManager)
 public:
     // The last store manager to wake wins.
@@ -64,6 +65,9 @@ public:
     void GoldenIncrement();
     // The store money format (the wallet's).
     static std::string ToKMB(float num);
+    // The balances the guided tutorial reads in the store scene.
+    float storeMoney() const override { return money; }
+    float storeGolden() const override { return golden; }
 
     // The three purchases, as the buttons call them: the action, the buy hook, the Golden
     // spent (never below 0), the price raised, the labels and locks, the price stored.

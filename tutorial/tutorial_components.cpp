@@ -2,11 +2,13 @@
 
 #include "platform/runtime/reflect_impl.hpp"
 #include "tutorial/tut.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace fr {
 
 void registerTutorialComponents(TypeRegistry& registry) {
     registry.add<Tut>();
+    registry.add<Tutorial>();
 }
 
 }  // namespace fr
