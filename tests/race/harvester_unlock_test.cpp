@@ -11,6 +11,7 @@
 #include "fixtures/waits.hpp"
 #include "platform/services/analytics.hpp"
 #include "platform/ui/fill_image.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace fr::test {
 namespace {
@@ -55,6 +56,27 @@ TEST_F(Unlock, BarFillsInSinglePrecisionAndTwiceAsSlowlyAfterEachModel) {
         run();
     }
     EXPECT_EQ(driver->increaseValue, 0.0001f / 8);
+}
+
+TEST_F(Unlock, TheGuidedTutorialHearsOfTheFullBarAndOfThePurchase) {
+    buildUnlock(3);
+    auto* tutorial = engine.createObject("Tutorial")->addComponent<Tutorial>();
+    TutorialItem step;  // shown when the bar is full, done when the new model is taken
+    step.ignoreMoneyOrGolden = true;
+    step.eventActionStart = logHook("tutorial take");
+    step.eventActionDone = logHook("tutorial taken");
+    tutorial->tutorialItems = {step, TutorialItem{}};
+    bindHooks(*tutorial);
+    run();
+    lines.clear();
+    ASSERT_GT(gainsToFill(), 0);
+    run(200);  // the bar's next check
+    EXPECT_TRUE(logged("eventActionStart: False"));
+    EXPECT_TRUE(logged("tutorial take"));
+    EXPECT_FALSE(logged("tutorial taken"));
+    driver->BuyNewHarvest();
+    EXPECT_TRUE(logged("tutorial taken"));
+    EXPECT_EQ(tutorial->curIndexTutorial, 1);
 }
 
 TEST_F(Unlock, ThreeModelsRaiseIncomeByThreeTimesTheIndexPlusThreeAndThenEnd) {
