@@ -7,8 +7,21 @@
 #include "core/touch_manager.hpp"
 #include "platform/runtime/reflect_impl.hpp"
 #include "platform/services/text.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace fr {
+
+namespace {
+
+// While the scene's guided tutorial runs it is the one hint on screen: the shop prompts that
+// come due meanwhile are recorded as played without showing, since its steps teach the same
+// buttons.
+bool guidedTutorialRuns() {
+    const Tutorial* guide = Tutorial::Instance.get();
+    return guide && guide->isActiveAndEnabled() && !guide->tutorialEnded;
+}
+
+}  // namespace
 
 void Tut::start() {
     touch = TouchManager::Instance.get();
@@ -17,7 +30,7 @@ void Tut::start() {
     // Removed at the end of this frame; the steps below still run.
     if (keys::has(store, keys::TutComplete)) engine().destroy(&object());
     if (!keys::has(store, keys::TutStart)) {
-        if (!tuts.empty()) tuts[0].fire();
+        if (!tuts.empty() && !guidedTutorialRuns()) tuts[0].fire();
         keys::write(store, keys::TutStart, 1);
     }
     startSequence(TutRunning());
@@ -30,7 +43,7 @@ void Tut::TutRunningCall() {
 Sequence Tut::TutRunning() {
     SettingsStore& store = engine().settings();
     const auto fire = [this](std::size_t i) {
-        if (i < tuts.size()) tuts[i].fire();
+        if (i < tuts.size() && !guidedTutorialRuns()) tuts[i].fire();
     };
     for (;;) {
         if (keys::has(store, keys::TutComplete)) co_return;

@@ -3,6 +3,7 @@
 // prompt per shop slot (drawbar, speed, merge, income), each the first time the balance
 // reaches that slot's price after the previous one, then a closing prompt. Progress
 // survives restarts through presence keys ("TutStart", "Tut0" … "Tut3", "TutComplete").
+// While the scene's guided tutorial runs, the prompts due are recorded without showing.
 
 #include <cstdint>
 #include <vector>

@@ -80,6 +80,10 @@ void Tutorial::SetAction() {
     SetEvent(curIndexTutorial);
 }
 
+void Tutorial::SetActionAt(std::int32_t step) {
+    if (step == curIndexTutorial) SetAction();
+}
+
 void Tutorial::SetStartEventExternal() {
     if (curIndexTutorial < 0 || curIndexTutorial >= count(tutorialItems)) return;
     const TutorialItem& item = tutorialItems[static_cast<std::size_t>(curIndexTutorial)];
@@ -113,11 +117,11 @@ void Tutorial::SetDelayEnable(SceneObject* panel) {
 
 namespace {
 
-// The SetEvent calls written in the steps' own hooks name a step of this list.
+// The SetEvent and SetActionAt calls written in the steps' own hooks name a step of this list.
 void checkSetEventCalls(const Tutorial& tutorial, const EffectHook& hook, std::vector<std::string>& faults) {
     const std::int64_t steps = count(tutorial.tutorialItems);
     for (const HookAction& a : hook.actions()) {
-        if (a.kind != HookAction::Kind::Call || a.name != "SetEvent") continue;
+        if (a.kind != HookAction::Kind::Call || (a.name != "SetEvent" && a.name != "SetActionAt")) continue;
         if (a.args.size() != 1 || !std::holds_alternative<std::int32_t>(a.args[0])) continue;
         const std::int32_t index = std::get<std::int32_t>(a.args[0]);
         if (index < 0 || index >= steps)
@@ -139,6 +143,7 @@ void Tutorial::describe(TypeBuilder<Tutorial>& t) {
         .field("sceneName", &Tutorial::sceneName);
     t.op("SetTutorial", &Tutorial::SetTutorial)
         .op("SetAction", &Tutorial::SetAction)
+        .op("SetActionAt", &Tutorial::SetActionAt)
         .op("SetStartEventExternal", &Tutorial::SetStartEventExternal)
         .op("SetEvent", &Tutorial::SetEvent)
         .op("EndOfTutorial", &Tutorial::EndOfTutorial)

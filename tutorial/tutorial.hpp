@@ -54,6 +54,9 @@ public:
     void SetTutorial();
     // Finishes the current step when it has started (or needs no balance).
     void SetAction();
+    // SetAction when `step` is the current step: a button that teaches one step finishes
+    // only that one.
+    void SetActionAt(std::int32_t step);
     // Fires the current step's start hook whatever the balance.
     void SetStartEventExternal();
     // Finishes step `indexEvent` and moves to the next; an index outside the steps does nothing.

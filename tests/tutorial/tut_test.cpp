@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/shop_fixture.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace fr::test {
 namespace {
@@ -100,6 +101,22 @@ TEST(Tut, ThePromptsAreSix) {
     EXPECT_TRUE(setupFaults(*w.tut).empty());
     w.setPrompts(std::vector<EffectHook>(5));
     EXPECT_TRUE(mentions(setupFaults(*w.tut), "tuts needs 6 prompts"));
+}
+
+TEST(Tut, WhileTheGuidedTutorialRunsThePromptsDueArePassedSilently) {
+    TutWorld w;
+    auto* guide = w.engine.createObject("Guide")->addComponent<Tutorial>();
+    guide->tutorialItems.resize(2);
+    w.store().setFloat("Money", 150);
+    w.run(300);
+    EXPECT_TRUE(w.prompts().empty());  // neither the welcome nor slot 0's prompt shows
+    EXPECT_TRUE(w.store().hasKey("TutStart"));
+    EXPECT_TRUE(w.store().hasKey("Tut0"));
+    // Once it has ended, the next prompt shows.
+    guide->EndOfTutorial();
+    w.wallet->AddMoney(1000);
+    w.tut->TutRunningCall();
+    EXPECT_EQ(w.prompts(), std::vector<std::string>{"tut 2"});
 }
 
 }  // namespace

@@ -146,7 +146,9 @@ TEST(Tutorial, SetActionFinishesOnlyAStartedStepAndStoresTheNextIndexPerScene) {
     EXPECT_EQ(w.tutorial->curIndexTutorial, 0);
     w.wallet->AddMoney(100);
     w.seconds(2);
-    w.tutorial->SetAction();
+    w.tutorial->SetActionAt(1);  // a button of another step: nothing
+    EXPECT_EQ(w.tutorial->curIndexTutorial, 0);
+    w.tutorial->SetActionAt(0);
     EXPECT_EQ(w.take(), (Lines{"start 0", "done 0"}));
     EXPECT_EQ(w.stored("curIndexTutorialLevel1"), 1);
     // Step 1 needs no balance: the poll never starts it, SetAction finishes it at once.
