@@ -4,7 +4,8 @@
     scripts/generate-levels.py         # rewrites assets/scenes/level1.json … level4.json
 
 assets/scenes/level0.json is the one race scene written by hand; every other level is a
-copy of it with its own crop field and pool (field.json), its own sky, ground and hills, and
+copy of it without the guided tutorial of a first game (which is level 0's alone), with its
+own crop field and pool (field.json), its own sky, ground and hills, and
 its own numbers: more places to race through, more money per plant and more Golden per
 overtaking as the levels go on. Change level 0 (or the table below) and re-run the script,
 then commit the outputs; docs/GAME_DATA.md lists the levels.
@@ -75,9 +76,24 @@ def set_color(obj, color):
     component(obj, "MeshRenderer")["materials"][0]["colors"]["_BaseColor"] = color
 
 
+def without_tutorial(node):
+    """The scene without the first race's guided tutorial: its object and every call to it."""
+    if isinstance(node, list):
+        return [without_tutorial(n) for n in node
+                if not (isinstance(n, dict) and (n.get("instance") == "#raceTutorial" or calls_tutorial(n)))]
+    if isinstance(node, dict):
+        return {k: without_tutorial(v) for k, v in node.items()}
+    return node
+
+
+def calls_tutorial(action):
+    target = action.get("call", {}).get("target") if isinstance(action.get("call"), dict) else None
+    return target == "#tutorial" or (isinstance(target, dict) and target.get("ref") == "#tutorial")
+
+
 def level_scene(source, index):
     level = LEVELS[index]
-    scene = copy.deepcopy(source)
+    scene = copy.deepcopy(source) if index == 0 else without_tutorial(source)
     scene["name"] = "Level%d" % index
     objects = scene["objects"]
     for obj in objects:

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes assets/templates/shop_hud.json: the race scene's shop row (drawbar, speed, merge,
-income), the new-harvester bar with its button, and the six shop prompts. No arguments;
-re-run after a change and commit the output. Prices and multipliers: docs/GAME_DATA.md."""
+income), the new-harvester bar with its button, the six shop prompts, and the first race's
+guided tutorial (template "raceTutorial": a pointing hand and a one-line text per step,
+placed over the control the step teaches). No arguments; re-run after a change and commit
+the output. Prices and multipliers: docs/GAME_DATA.md; the tutorial's steps: its "Guided
+tutorials" section."""
 
 import json
 import os
@@ -38,7 +41,7 @@ def button_ref(name):
 
 def slot_object(i, slot):
     name, icon, colour = slot[0], slot[1], slot[2]
-    x = GAP + i * (TILE + (1080 - 2 * GAP - 4 * TILE) / 3) + TILE / 2
+    x = slot_x(i)
     tile = lambda child, color, active, extra: {
         "name": child, "active": active,
         "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1]),
@@ -160,11 +163,83 @@ def hud():
     }
 
 
+def slot_x(i):
+    return GAP + i * (TILE + (1080 - 2 * GAP - 4 * TILE) / 3) + TILE / 2
+
+
+HAND = 150
+HINT_PANEL = "#1D3557E6"
+
+
+def guide_step(k, text, hand, text_rect):
+    """Step k's hint: a pulsing hand (`hand`: the UIRect fields of its box) and a one-line text
+    on a dark panel (`text_rect`). Nothing of it takes the pointer: the control under the hand
+    is pressed through it."""
+    return {"name": "Step%d" % k, "active": False,
+            "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1])],
+            "children": [
+                {"name": "Hand", "components": [
+                    rect(**hand),
+                    {"type": "FillImage", "fields": {"color": "#FFFFFF", "icon": "hand", "raycastTarget": False}},
+                    {"type": "FeedbackPlayer", "fields": {"motion": "Pulse", "duration": 1.0, "amplitude": 0.12, "repeat": 1,
+                                                          "loop": True, "playOnEnable": True}}]},
+                {"name": "Text", "components": [
+                    rect(**text_rect),
+                    {"type": "FillImage", "fields": {"color": HINT_PANEL, "cornerRadius": 48, "raycastTarget": False}},
+                    {"type": "FeedbackPlayer", "fields": {"motion": "Pop", "duration": 0.3, "playOnEnable": True}}],
+                 "children": [{"name": "label", "components": [
+                     rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-40, 0]),
+                     {"type": "Label", "fields": {"text": text, "fontSize": 52, "wrap": False}}]}]},
+            ]}
+
+
+# The first race's steps, in order: name, text, threshold (Money), the hand's box, the text's
+# box. The shop's steps start at the slot's first price; the hand stands over the tile.
+TEXT_LOW = dict(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 580], sizeDelta=[-120, 96])
+
+
+def over_tile(i):
+    return dict(anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0.5, 0], anchoredPosition=[slot_x(i), TILE_Y + TILE - 40],
+                sizeDelta=[HAND, HAND])
+
+
+RACE_STEPS = [
+    ("Boost", "Tap the field for a boost!", 0,
+     dict(anchorMin=[0.5, 0.45], anchorMax=[0.5, 0.45], pivot=[0.5, 0.5], sizeDelta=[200, 200]),
+     dict(anchorMin=[0, 0.45], anchorMax=[1, 0.45], pivot=[0.5, 0], anchoredPosition=[0, 140], sizeDelta=[-120, 96])),
+    ("Loader", "Buy a loader: it harvests too", SLOTS[0][3], over_tile(0), TEXT_LOW),
+    ("Speed", "Buy speed: race faster", SLOTS[1][3], over_tile(1), TEXT_LOW),
+    ("Merge", "Merge three loaders into one", SLOTS[2][3], over_tile(2), TEXT_LOW),
+    # The store button (the race scene's, right edge, half-way up) opens at this step.
+    ("Store", "The store is open: go in!", 0,
+     dict(anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[0.5, 0], anchoredPosition=[-115, 70], sizeDelta=[HAND, HAND]),
+     dict(anchorMin=[0, 0.5], anchorMax=[1, 0.5], pivot=[0.5, 0], anchoredPosition=[0, 250], sizeDelta=[-120, 96])),
+]
+# The store button stays held back until the merge step is done.
+STORE_STEP = 4
+
+
+def race_tutorial():
+    items = []
+    for k, (name, _, money, _, _) in enumerate(RACE_STEPS):
+        start = [{"show": "./Step%d" % k}]
+        if k == STORE_STEP:
+            start.append({"enable": {"ref": "Canvas/StoreButton", "component": "Button"}})
+        items.append({"nameTutorial": name, "minMoney": money, "eventActionStart": start,
+                      "eventActionDone": [{"hide": "./Step%d" % k}, {"sound": "hint"}],
+                      "finalizeTutorial": k == len(RACE_STEPS) - 1})
+    return {"id": "raceTutorial", "name": "Tutorial",
+            "components": [{"type": "Canvas", "fields": {"sortOrder": 2}},
+                           {"type": "Tutorial", "fields": {"tutorialItems": items, "indexOfTutorialStore": STORE_STEP - 1}}],
+            "children": [guide_step(k, s[1], s[3], s[4]) for k, s in enumerate(RACE_STEPS)]}
+
+
 def main():
     path = os.path.join(ROOT, "assets", "templates", "shop_hud.json")
-    text = json.dumps({"templates": [hud()]}, indent=1)
+    text = json.dumps({"templates": [hud(), race_tutorial()]}, indent=1)
     header = ("// Written by scripts/generate-shop-hud.py: the shop row, the new-harvester bar and the\n"
-              "// shop prompts of a race scene. Edit the script, not this file.\n")
+              "// shop prompts of a race scene, and the first race's guided tutorial. Edit the script,\n"
+              "// not this file.\n")
     with open(path, "w") as f:
         f.write(header + text + "\n")
 

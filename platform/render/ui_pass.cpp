@@ -285,6 +285,13 @@ void UiPass::icon(const std::string& name, const UiBox& tile, const Color& color
             shape(at(-0.5f, y - 0.04f, 0.5f, y + 0.04f), color, none, side * 0.04f, 0, 1);
             shape(at(knobs[i] - 0.12f, y - 0.12f, knobs[i] + 0.12f, y + 0.12f), color, none, 0, 2, 1);
         }
+    } else if (name == "hand") {  // a hand pointing down: the palm, the finger below it, the thumb
+        const Color dark{color.r * 0.75f, color.g * 0.75f, color.b * 0.75f, color.a};
+        shape(at(-0.34f, -0.02f, 0.34f, 0.5f), color, none, side * 0.14f, 0, 1);
+        shape(at(-0.34f, -0.5f, -0.06f, 0.1f), color, none, side * 0.13f, 0, 1);
+        shape(at(0.2f, -0.16f, 0.5f, 0.16f), color, none, side * 0.14f, 0, 1);
+        shape(at(-0.02f, 0.02f, 0.02f, 0.3f), dark, none, 0, 0, 1);
+        shape(at(0.14f, 0.02f, 0.18f, 0.3f), dark, none, 0, 0, 1);
     } else if (name == "drawbar") {  // a wagon on its bar
         shape(at(-0.5f, -0.1f, 0.3f, 0.3f), color, none, side * 0.05f, 0, 1);
         shape(at(0.3f, 0.02f, 0.5f, 0.1f), color, none, 0, 0, 1);
@@ -315,6 +322,10 @@ void UiPass::element(const SceneObject& object, const UiBox& rawBox, float unitP
             const Vec2 m = box.center();
             const UiBox square{m - Vec2(side * 0.5f), m + Vec2(side * 0.5f)};
             shape(square, c, darker(c, 0.72f), 0, image->icon == "coin" ? 2 : 3, 1);
+        } else if (image->icon == "hand") {  // no tile: the hand in the image's colour over a soft shadow
+            const Vec2 drop = Vec2(4, -4) * unit;
+            icon("hand", UiBox{box.min + drop, box.max + drop}, Color{0, 0, 0, 0.35f * c.a});
+            icon("hand", box, c);
         } else if (!image->icon.empty()) {
             shape(box, c, c, image->cornerRadius * unit, 0, 1);
             icon(image->icon, box, Color{1, 1, 1, c.a});

@@ -5,7 +5,8 @@
 //
 // What each element shows: a FillImage is a (rounded) rectangle of its colour filled to
 // its fill amount, or its icon ("coin": a disc, "gem": a diamond, each with a darker rim;
-// "store", "speed", "merge", "income", "drawbar": a white symbol on the tile);
+// "store", "speed", "merge", "income", "drawbar": a white symbol on the tile; "hand": a
+// hand pointing down in the image's colour, with no tile);
 // a Button tints the image on its object by currentColor() (a Button without an image is a
 // rounded tile of that colour); a Slider without an image is a dark track, and its fill and
 // handle without images a money-green bar and a white disc; a Label is its text (bold face
