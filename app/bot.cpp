@@ -133,7 +133,15 @@ void Bot::sample(Engine& engine) {
 void Bot::boost(Engine& engine) {
     TouchManager* wallet = TouchManager::Instance.get();
     if (!wallet) return;
-    wallet->getBoost(kBoostSeconds);
+    // The field-wide boost button, as a finger on the field presses it (the guided tutorial
+    // hears of the boost there); without one, the boost itself.
+    Button* field = nullptr;
+    for (Button* b : engine.findComponents<Button>())
+        if (pressable(*b) && calls(*b, "getBoost")) field = b;
+    if (field)
+        field->press();
+    else
+        wallet->getBoost(kBoostSeconds);
     engine.input().queue({InputEvent::Type::VirtualDown, Key::None, {}, 0, "Tap"});
     releaseTap_ = true;
 }

@@ -341,7 +341,8 @@ TEST(SceneSwitch, APurchaseIsHandedToStorageBeforeTheStoreSceneLoads) {
     test::ShippedGame game;
     {
         auto store = std::make_unique<SettingsStore>(std::make_unique<SceneSaves>(game.engine(), saves));
-        store->setWriteBehindSeconds(1e9);  // only the explicit saves
+        store->setWriteBehindSeconds(1e9);        // only the explicit saves
+        store->setInt("tutorialEndedLevel0", 1);  // a returning player: the store button is open
         game.engine().setSettings(std::move(store));
     }
     ASSERT_TRUE(game.start());

@@ -31,7 +31,8 @@ struct LevelRun : ::testing::Test {
 };
 
 TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsThroughTheStoreToLevel1) {
-    std::ofstream(dir / "data" / "settings.json") << R"({"ints": {"harvestPosRnd": 3}})";
+    // Past the first race's tutorial, so that the store button is open at the win.
+    std::ofstream(dir / "data" / "settings.json") << R"({"ints": {"harvestPosRnd": 3, "tutorialEndedLevel0": 1}})";
     const std::string trace = (dir / "trace.jsonl").string();
     // The win comes at about 32 s, the win screen 3 s later; the bot visits the store at once,
     // spends its Golden there and is back in the race 3.5 s later.

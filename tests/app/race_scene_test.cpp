@@ -45,6 +45,9 @@ TEST(RaceScene, StoreButtonSavesAndTheStoreLeadsBack) {
                          ("fieldrace-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // A returning player: the first race's tutorial is over and the store button open.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << R"({"ints": {"tutorialEndedLevel0": 1}})";
     std::ofstream(dir / "script.json")
         << R"([{"at": 1.0, "press": "Canvas/StoreButton"}, {"at": 2.0, "press": "Canvas/RaceButton"}])";
     const std::string trace = (dir / "trace.jsonl").string();
