@@ -11,6 +11,11 @@ with a striped awning), each with its line of customers (copies of the person te
 walking up from the bottom of the screen, buying and walking off sideways. The screen holds
 the two balances at the top, the button back to the race under them, a button for each
 store that has just become available, and the three Golden purchases at the bottom.
+Each store building is selectable (a press on it puts a spinning marker over it) and shows
+one of three upgrade models, raised by the secondary pointer button or the "Upgrade" button
+on the screen. A crowd of walkers loops along the lane between the yard and the trees. The
+store scene's guided tutorial points at the first silo, the first merge, the store income
+and the way back to the race.
 The output is committed; docs/GAME_DATA.md ("Store scene") explains the numbers.
 """
 import json
@@ -56,6 +61,27 @@ START_Z = BUY_Z - 5.0      # the line forms behind this point
 CUSTOMER_SPEED = 10.0      # velocidadeMovimento: 10 × 10 / 60 ≈ 1.7 units a second at 60 fps
 
 GREY = "#9AA0A6"
+
+# Building upgrades: levels 0 … UPGRADE_MAX, one model each (nothing added, flower boxes
+# and lanterns, then a second storey with its flag as well).
+UPGRADE_MAX = 2
+
+# The crowd: a loop in two lanes behind the yard (out along z = CROWD_Z, back 1.2 further),
+# one waypoint a metre; a walker moves on one waypoint every CROWD_STEP seconds (about 2.2
+# units a second) and a new one comes every CROWD_DELAY s, about 8 units behind the last:
+# beyond the 5 units at which a walker halts, so that the crowd keeps walking.
+CROWD_Z, CROWD_X = 15.4, 8.0
+CROWD_STEP, CROWD_DELAY, CROWD_MAX = 0.45, 3.5, 6
+
+# The guided tutorial of the store scene: name, Golden threshold, the control it points at
+# (a Canvas path) and the text. The race button is never held back (a player without
+# Golden must be able to leave); the last step points at it and ends the tutorial.
+STORE_STEPS = [
+    ("Silo", 60, "AddSilo", "Buy a silo with your Golden"),
+    ("Merge", 40, "MergeSilo", "Two silos of a level merge"),
+    ("Income", 120, "Income", "Raise the store income"),
+    ("Race", 0, "RaceButton", "Back to the race!"),
+]
 
 
 def rect(**fields):
@@ -157,7 +183,23 @@ def shop_front(i, awning):
         part("Corn0", "Cylinder", "#F5C518", [-0.6, 0.72, -0.95], [0.18, 0.3, 0.18], [0, 0, 80]),
         part("Corn1", "Cylinder", "#F5C518", [-0.2, 0.72, -0.95], [0.18, 0.3, 0.18], [0, 0, 80]),
         part("Box", "Box", "#C8975A", [0.5, 0.75, -0.95], [0.4, 0.3, 0.35]),
-    ] + stripes}
+    ] + stripes + upgrade_models(awning)}
+
+
+def upgrade_models(awning):
+    """Level 0 adds nothing; level 1 flower boxes under the window and two lanterns; level 2
+    those and a second storey with a flag."""
+    flowers = [part("Flowers", "Box", "#E84393", [0, 0.62, -0.86], [1.8, 0.14, 0.14]),
+               part("Planter", "Box", "#6D4C41", [0, 0.52, -0.86], [1.85, 0.1, 0.18]),
+               part("LanternL", "Sphere", "#FFD23F", [-1.05, 1.7, -0.85], [0.2, 0.2, 0.2]),
+               part("LanternR", "Sphere", "#FFD23F", [1.05, 1.7, -0.85], [0.2, 0.2, 0.2])]
+    storey = [part("Upper", "Box", "#FFF4E0", [0, 2.75, 0.15], [2.0, 1.0, 1.2]),
+              part("UpperWindow", "Box", "#2C3E50", [0, 2.8, -0.46], [1.2, 0.5, 0.04]),
+              part("UpperRoof", "Box", awning, [0, 3.3, 0.15], [2.1, 0.14, 1.3]),
+              part("Pole", "Cylinder", "#ECF0F1", [0.8, 3.75, 0.15], [0.05, 0.8, 0.05]),
+              part("Flag", "Box", awning, [0.6, 3.95, 0.15], [0.36, 0.22, 0.03])]
+    return [{"name": "Up0"}, {"name": "Up1", "active": False, "children": flowers},
+            {"name": "Up2", "active": False, "children": [dict(p, name=p["name"] + "2") for p in flowers] + storey}]
 
 
 def closed_front():
@@ -200,7 +242,16 @@ def store(i):
     fronts = [shop_front(i, awning)] if always_open else [closed_front(), shop_front(i, awning)]
     if always_open:
         fronts[0]["active"] = True
-    front = {"name": "Front", "position": [STORE_X[i], 0, STORE_Z + 0.8], "children": fronts}
+    front_path = f"Street/Store{i}/Front"
+    arrow = dict(part("Marker", "Box", "#FFD23F", [0, 4.5, 0], [0.45, 0.45, 0.45], [45, 0, 45]), active=False)
+    arrow["components"] = arrow.get("components", []) + [{"type": "FeedbackPlayer", "fields": {
+        "motion": "Pulse", "duration": 0.9, "amplitude": 0.25, "repeat": 1, "loop": True, "playOnEnable": True}}]
+    front = {"name": "Front", "position": [STORE_X[i], 0, STORE_Z + 0.8],
+             "components": [{"type": "BoxCollider", "fields": {"center": [0, 1.3, 0], "size": [2.4, 2.6, 1.7]}},
+                            {"type": "StoreItem", "id": f"building{i}", "fields": {
+                                "indexStore": i, "canvas_Arrow": f"{front_path}/Marker",
+                                "levelsPrefabs": [f"{front_path}/Open/Up{lv}" for lv in range(UPGRADE_MAX + 1)]}}],
+             "children": fronts + [arrow]}
     lane = part("Mat", "Box", "#E8E1D5", [STORE_X[i], -0.02, (BUY_Z + START_Z) / 2 - 1], [1.3, 0.05, 9])
     children = [front, lane, world_label("Name", name, "#FFFFFF", [STORE_X[i], 2.55, STORE_Z - 0.05], (300, 70), 0.0068)]
     line_object = line(i, product)
@@ -233,6 +284,34 @@ def customer_template():
             "clothes": [{"ref": f"{p}/Colors/Trousers", "component": "Tint"}, {"ref": f"{p}/Colors/Shoes", "component": "Tint"}],
             "foodItemsRoot": f"{p}/Figure/Torso/Carry"}}],
         "children": [{"instance": "#person", "name": "Person"}]}
+
+
+def crowd_path():
+    xs = [x / 1.0 for x in range(-int(CROWD_X), int(CROWD_X) + 1)]
+    out = [[x, 0, CROWD_Z] for x in xs]
+    back = [[x, 0, CROWD_Z + 1.2] for x in reversed(xs)]
+    return out + back
+
+
+def walker_template():
+    """A walker of the crowd: the person template half a unit down (the walker glides half a
+    unit above its waypoints) and a sphere its neighbours' rays hit."""
+    return {"id": "walker", "name": "Walker", "components": [
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 0.4}},
+        {"type": "RowCustomers", "fields": {"frameRate": CROWD_STEP, "smooth": 3.0, "canWalk": True,
+                                            "anim": {"ref": "./Person", "component": "Animator"}}}],
+        "children": [{"instance": "#person", "name": "Person", "position": [0, -0.5, 0]}]}
+
+
+def crowd():
+    path = crowd_path()
+    return {"name": "Crowd", "position": path[0], "components": [{"type": "CustomerManager", "fields": {
+        "pos": path, "customerPrefab": "#walker", "maxCustomers": CROWD_MAX, "delay": CROWD_DELAY}}]}
+
+
+def selector():
+    return {"name": "Upgrades", "components": [{"type": "StoreUpgradeManager", "id": "upgrades", "fields": {
+        "stores": [f"#building{i}" for i in range(len(STORES))], "maxLevel": UPGRADE_MAX}}]}
 
 
 def pop_up():
@@ -342,10 +421,80 @@ def open_button(i):
                                                           label(f"Open the {name}!", 44)]}]}
 
 
+def upgrade_button():
+    """The touch screen's secondary action: upgrades the selected building (the first one
+    before any selection)."""
+    return {"name": "UpgradeButton",
+            "components": [rect(anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[1, 0.5], anchoredPosition=[-30, -60],
+                                sizeDelta=[240, 110]),
+                           {"type": "FillImage", "fields": {"color": "#F77F00", "cornerRadius": 55}},
+                           {"type": "Button", "fields": {"onClick": [
+                               {"call": {"target": "#upgrades", "op": "UpgradeSelected"}}, {"sound": "purchase"}]}}],
+            "children": [{"name": "label", "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-24, 0]),
+                                                          label("Upgrade", 46)]}]}
+
+
 def canvas():
+    tiles = [tile(i, p) for i, p in enumerate(PURCHASES)]
     return {"name": "Canvas", "components": [{"type": "Canvas"}],
             "children": balances() + [back_button()] + [open_button(i) for i in range(1, len(STORES))]
-            + [tile(i, p) for i, p in enumerate(PURCHASES)]}
+            + tiles + [upgrade_button()]}
+
+
+HAND = 150
+
+
+def store_guide_step(k, control, text):
+    """Step k's hint: a pulsing hand over `control` and its text above it. The tiles stand at
+    the bottom (their captions above them), the race button at the top."""
+    if control == "RaceButton":
+        hand = rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -300], sizeDelta=[HAND, HAND])
+        text_rect = rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -470], sizeDelta=[-120, 96])
+    else:
+        i = [p[0] for p in PURCHASES].index(control)
+        x = (i - 1) * (TILE + TILE_GAP)
+        hand = rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[x, 150 + TILE + 60],
+                    sizeDelta=[HAND, HAND])
+        text_rect = rect(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 150 + TILE + 230],
+                         sizeDelta=[-120, 96])
+    return {"name": f"Step{k}", "active": False, "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1])], "children": [
+        {"name": "Hand", "components": [
+            hand, {"type": "FillImage", "fields": {"color": "#FFFFFF", "icon": "hand", "raycastTarget": False}},
+            {"type": "FeedbackPlayer", "fields": {"motion": "Pulse", "duration": 1.0, "amplitude": 0.12, "repeat": 1,
+                                                  "loop": True, "playOnEnable": True}}]},
+        {"name": "Text", "components": [
+            text_rect, {"type": "FillImage", "fields": {"color": "#1D3557E6", "cornerRadius": 48, "raycastTarget": False}},
+            {"type": "FeedbackPlayer", "fields": {"motion": "Pop", "duration": 0.3, "playOnEnable": True}}],
+         "children": [{"name": "label", "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-40, 0]),
+                                                      label(text, 52, wrap=False)]}]}]}
+
+
+def tutorial():
+    items = []
+    for k, (name, golden, _, _) in enumerate(STORE_STEPS):
+        items.append({"nameTutorial": name, "useGolden": golden > 0, "minGolden": golden,
+                      "eventActionStart": [{"show": f"Tutorial/Step{k}"}],
+                      "eventActionDone": [{"hide": f"Tutorial/Step{k}"}, {"sound": "hint"}],
+                      "finalizeTutorial": k == len(STORE_STEPS) - 1})
+    return {"name": "Tutorial", "id": "tutorial",
+            "components": [{"type": "Canvas", "fields": {"sortOrder": 2}},
+                           {"type": "Tutorial", "fields": {
+                               "tutorialItems": items, "indexOfTutorialRace": len(STORE_STEPS) - 2,
+                               "buttonGoToRace": {"ref": "Canvas/RaceButton", "component": "Button"}}}],
+            "children": [store_guide_step(k, s[2], s[3]) for k, s in enumerate(STORE_STEPS)]}
+
+
+def tell_tutorial(canvas_object):
+    """Adds, to the buttons the store tutorial's steps point at, the call that finishes the
+    step (first, so that the race button's finishes it before the scene switch)."""
+    for child in canvas_object["children"]:
+        for k, (_, _, control, _) in enumerate(STORE_STEPS):
+            if child["name"] != control:
+                continue
+            button = next(c for c in child["components"] if c["type"] == "Button")
+            call = {"call": {"target": "#tutorial", "op": "SetActionAt", "args": [k]}}
+            button["fields"]["onClick"] = [call] + button["fields"].get("onClick", [])
+    return canvas_object
 
 
 def manager():
@@ -387,11 +536,11 @@ def scene():
     return {
         "name": "Store",
         "templateFiles": ["templates/person.json"],
-        "templates": [silo_template(), customer_template(), pop_up()],
+        "templates": [silo_template(), customer_template(), walker_template(), pop_up()],
         "objects": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 20, -7.5], "rotation": [60, 0, 0],
              "components": [{"type": "Camera", "fields": {"backgroundColor": "#DFF3FF", "fieldOfView": 62, "fogStart": 60}}]},
-        ] + scenery() + [yard(), street(), manager(), canvas()],
+        ] + scenery() + [yard(), street(), selector(), crowd(), manager(), tell_tutorial(canvas()), tutorial()],
     }
 
 

@@ -47,6 +47,7 @@ void RowCustomers::update() {
     if (length(t - self.position()) > 1e-4f) self.lookAt(t);
     const auto hit = PhysicsSystem::of(engine()).raycast(self.position(), self.forward(), kLookAhead);
     canWalk = !hit || !hit->collider->object().getComponent<RowCustomers>();
+    if (Animator* a = anim.get()) a->setBool("Walking", canWalk);
 }
 
 void RowCustomers::describe(TypeBuilder<RowCustomers>& t) {
@@ -55,7 +56,8 @@ void RowCustomers::describe(TypeBuilder<RowCustomers>& t) {
         .field("frameRate", &RowCustomers::frameRate)
         .field("frame", &RowCustomers::frame)
         .field("smooth", &RowCustomers::smooth)
-        .field("canWalk", &RowCustomers::canWalk);
+        .field("canWalk", &RowCustomers::canWalk)
+        .field("anim", &RowCustomers::anim);
 }
 
 void CustomerManager::start() {

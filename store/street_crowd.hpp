@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/animation/animator.hpp"
 #include "platform/runtime/engine.hpp"
 
 namespace fr {
@@ -25,6 +26,7 @@ public:
     std::int32_t frame = 0;
     float smooth = 3.0f;
     bool canWalk = false;
+    Handle<Animator> anim;  // the figure: it walks ("Walking") while the way is free
 
     void start() override;
     void update() override;
