@@ -167,7 +167,7 @@ def slot_x(i):
     return GAP + i * (TILE + (1080 - 2 * GAP - 4 * TILE) / 3) + TILE / 2
 
 
-HAND = 150
+HAND = 190
 HINT_PANEL = "#1D3557E6"
 
 
@@ -205,8 +205,9 @@ def over_tile(i):
 
 RACE_STEPS = [
     ("Boost", "Tap the field for a boost!", 0,
-     dict(anchorMin=[0.5, 0.45], anchorMax=[0.5, 0.45], pivot=[0.5, 0.5], sizeDelta=[200, 200]),
-     dict(anchorMin=[0, 0.45], anchorMax=[1, 0.45], pivot=[0.5, 0], anchoredPosition=[0, 140], sizeDelta=[-120, 96])),
+     # Over the open field ahead of the harvester, clear of the store button.
+     dict(anchorMin=[0.3, 0.62], anchorMax=[0.3, 0.62], pivot=[0.5, 0.5], sizeDelta=[200, 200]),
+     dict(anchorMin=[0, 0.62], anchorMax=[1, 0.62], pivot=[0.5, 0], anchoredPosition=[0, 130], sizeDelta=[-120, 96])),
     ("Loader", "Buy a loader: it harvests too", SLOTS[0][3], over_tile(0), TEXT_LOW),
     ("Speed", "Buy speed: race faster", SLOTS[1][3], over_tile(1), TEXT_LOW),
     ("Merge", "Merge three loaders into one", SLOTS[2][3], over_tile(2), TEXT_LOW),

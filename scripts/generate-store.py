@@ -441,7 +441,7 @@ def canvas():
             + tiles + [upgrade_button()]}
 
 
-HAND = 150
+HAND = 190
 
 
 def store_guide_step(k, control, text):
