@@ -51,14 +51,14 @@ void CableBody::rebuild() {
         Vec3 across = normalizedOrZero(glm::cross(Vec3(0, 1, 0), tangent));
         if (across == Vec3(0)) across = Vec3(1, 0, 0);
         const Vec3 up = glm::cross(tangent, across);
-        const float v = static_cast<float>(i) / static_cast<float>(segments);
+        const float v = vStart + (vEnd - vStart) * static_cast<float>(i) / static_cast<float>(segments);
         for (std::size_t k = 0; k <= side; ++k) {  // the seam's column twice, for u = 0 and 1
             const float angle = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(sides);
             const Vec3 n = across * detCos(angle) + up * detSin(angle);
             const Vec3 world = centres[i] + n * radius;
             vertices.push_back(object().inverseTransformPoint(world));
             normals.push_back(glm::conjugate(object().rotation()) * n);
-            uvs.emplace_back(static_cast<float>(k) / static_cast<float>(sides), v);
+            uvs.emplace_back(u, v);
         }
     }
     std::vector<std::int32_t> triangles;
@@ -78,7 +78,10 @@ void CableBody::describe(TypeBuilder<CableBody>& t) {
         .field("radius", &CableBody::radius)
         .field("sag", &CableBody::sag)
         .field("segments", &CableBody::segments)
-        .field("sides", &CableBody::sides);
+        .field("sides", &CableBody::sides)
+        .field("u", &CableBody::u)
+        .field("vStart", &CableBody::vStart)
+        .field("vEnd", &CableBody::vEnd);
     t.op("rebuild", &CableBody::rebuild);
     t.check([](const CableBody& c, std::vector<std::string>& faults) {
         if (!c.from || !c.to) faults.push_back("from and to: both ends of the cable are needed");
