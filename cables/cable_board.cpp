@@ -98,7 +98,7 @@ void CableBoard::cableDropped(CableGrable& dropped) {
         auto* other = dynamic_cast<Cable*>(h.get());
         if (!other || other == mine || other->Level != mine->Level || other->destroyPending()) continue;
         CableGrable* end = other->object().getComponentInChildren<CableGrable>();
-        if (!end || end->myPlug || end->isDragin) continue;
+        if (!end || end->isDragin) continue;  // a plugged cable merges too
         const float d = distance(end->object().position(), dropped.object().position());
         if (d <= best) {
             best = d;

@@ -47,7 +47,8 @@ public:
     // The prices now: a level-L cable is worth 2^L level-0 cables.
     std::int64_t CablePrice() const;
     std::int64_t PlugPrice() const;
-    // From CableGrable::OnDrop: a free cable dropped onto another of its level merges with it.
+    // From CableGrable::OnDrop: a free cable dropped onto another of its level (plugged or
+    // not) merges with it.
     void cableDropped(CableGrable& dropped);
 
     static void describe(TypeBuilder<CableBoard>& t);

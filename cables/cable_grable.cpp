@@ -65,9 +65,12 @@ void CableGrable::OnDrop() {
 void CableGrable::fixedUpdate() {
     const float dt = engine().time().fixedDeltaTime;
     if (touchDelay > 0) touchDelay -= dt;
-    keepOnTether();
-    if (!isDragin) return;
+    if (!isDragin) {
+        keepOnTether();
+        return;
+    }
     Drag();
+    keepOnTether();
     if (!isDragin) return;  // the pointer ray missed the ground
     if (timerToConnect <= 0) {
         verifySlot();
@@ -109,19 +112,20 @@ void CableGrable::Drag() {
 }
 
 void CableGrable::keepOnTether() {
-    // The cable's rope: the connector never goes further than maxDistance from the base.
+    // The cable's rope: this step's move never takes the connector further than maxDistance
+    // from the base (held just inside, where a plug may still be taken).
     Rigidbody* rb = body.get();
     SceneObject* base = basePos.get();
-    if (!rb || !base || rb->isKinematic() || !(maxDistance > 0)) return;
+    const float dt = engine().time().fixedDeltaTime;
+    if (!rb || !base || rb->isKinematic() || !(maxDistance > 0) || !(dt > 0)) return;
     const Vec3 from = base->position();
-    const Vec3 offset = endPosition() - from;
+    const Vec3 now = endPosition();
+    const Vec3 next = now + rb->velocity() * dt;
+    const Vec3 offset = next - from;
     const float d = length(offset);
-    if (d <= maxDistance) return;
-    const Vec3 out = offset / d;
-    object().setPosition(from + out * maxDistance);
-    const Vec3 v = rb->velocity();
-    const float outward = glm::dot(v, out);
-    if (outward > 0) rb->setVelocity(v - out * outward);
+    const float reach = maxDistance * 0.999f;
+    if (d <= reach) return;
+    rb->setVelocity((from + offset * (reach / d) - now) / dt);
 }
 
 void CableGrable::verifySlot() {

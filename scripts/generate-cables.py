@@ -21,10 +21,10 @@ REST = 10.0
 # violet, gold) and the tube's radius.
 LEVELS = [
     (0, 0, 0.16),
-    (4, 1, 0.20),
-    (12, 2, 0.24),
-    (30, 3, 0.28),
-    (75, 4, 0.32),
+    (3, 1, 0.20),
+    (8, 2, 0.24),
+    (20, 3, 0.28),
+    (50, 4, 0.32),
 ]
 # Plugs in the order they come into play: (group, z, valueBase); left and right by turns,
 # from the near end of the walls up.
@@ -33,8 +33,8 @@ PLUG_ROWS = [-7.0, -4.5, -2.0, 0.5]
 PLUGS = [(side, z, base) for z, base in zip(PLUG_ROWS, [2, 3, 5, 8]) for side in (0, 1)]
 GROUPS = ["LeftWall", "RightWall"]
 
-CABLE_PRICE, CABLE_GROWTH = 15, 1.22
-PLUG_PRICE, PLUG_GROWTH = 40, 1.9
+CABLE_PRICE, CABLE_GROWTH = 20, 1.35
+PLUG_PRICE, PLUG_GROWTH = 50, 2.2
 
 WOOD, WALL, STRIP = "#C98E5A", "#5B6C7D", "#2F3640"
 SOCKET, PLATE, LAMP_OFF, LAMP_ON = "#1E2228", "#E9EEF2", "#7F8C8D", "#FFD23F"

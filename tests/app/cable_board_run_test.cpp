@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -89,6 +90,36 @@ TEST(CableBoardRun, AScriptedDragPlugsTheStarterCableAndThePlugPays) {
     ASSERT_EQ(static_cast<int>(labels.size()), payouts);
     EXPECT_EQ(labels[0], "$2");
     EXPECT_EQ(balance, "$" + std::to_string(2 * payouts));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CableBoardRun, TheBotPlugsBuysAndMerges) {
+    const fs::path dir = fs::temp_directory_path() / "fieldrace-cable-board-bot";
+    fs::remove_all(dir);
+    std::string error;
+    auto options = fr::app::parseOptions(
+        {"--headless", "--bot", "--seconds", "60", "--data-dir", (dir / "data").string(), "--trace",
+         (dir / "trace.jsonl").string(), "--scene-file", fr::app::defaultAssetsRoot() + "/" + kBoard},
+        error);
+    ASSERT_TRUE(options) << error;
+    ASSERT_EQ(fr::app::run(*options), 0);
+    std::map<std::string, int> moves;
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        const std::string text = e.value("text", "");
+        if (e["kind"] != "log" || text.rfind("bot: ", 0) != 0) continue;
+        for (const char* move : {"plugs a level-", "merges two", "buys a cable", "buys a plug"})
+            if (text.find(move) != std::string::npos) ++moves[move];
+    }
+    EXPECT_GE(moves["plugs a level-"], 5);
+    EXPECT_GE(moves["merges two"], 3);
+    EXPECT_GE(moves["buys a cable"], 4);
+    EXPECT_GE(moves["buys a plug"], 1);
     fs::remove_all(dir);
 }
 
