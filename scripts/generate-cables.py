@@ -137,7 +137,7 @@ def plug_object(i, side, z, base):
                 "SpawnFeel": [{"sound": "unlock"}, {"hide": "#lockedPlug%d" % i}],
                 "genMoneyFeel": [{"sound": "plug_payout"}],
                 "turnOffFeel": [{"hide": lamp}, {"show": "#plug%d/LampOff" % i}],
-                "getPluggedFeel": [[{"hide": "#plug%d/LampOff" % i}, {"show": lamp}] for _ in LEVELS]}}],
+                "getPluggedFeel": [[{"hide": "#plug%d/LampOff" % i}, {"show": lamp}, {"hide": "#hint"}] for _ in LEVELS]}}],
         "children": [
             part("Plate", "Box", PLATE, [inward * 0.12, 0.4, 0], [0.25, 1.7, 1.9]),
             part("Hole", "Box", SOCKET, [inward * 0.26, 0.15, 0], [0.06, 0.6, 0.8]),
@@ -210,7 +210,7 @@ def hud():
                                  label("$0", 76, bold=True, outline=True),
                                  {"type": "FeedbackPlayer", "fields": {"motion": "Pop", "duration": 0.2, "amplitude": 0.12}}]},
              ]},
-            {"name": "Hint",
+            {"name": "Hint", "id": "hint",
              "components": [rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -200], sizeDelta=[0, 80]),
                             label("Drag a cable onto a plug", 50, "#FFFFFF", outline=True, raycastTarget=False)]},
             buy_button("BuyCable", -230, "+ Cable", "cablePrice", "BuyCable", "#2EC4B6"),
