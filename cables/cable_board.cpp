@@ -45,7 +45,13 @@ void CableBoard::awake() {
             const Ray r = camera->screenPointToRay(point);
             return std::pair<Vec3, Vec3>(r.origin, r.direction);
         });
+        pickingSet_ = true;
     }
+}
+
+void CableBoard::onDestroy() {
+    // The next scene picks as it would have without the board.
+    if (pickingSet_) PhysicsSystem::of(engine()).setCameraRay(nullptr);
 }
 
 std::int64_t CableBoard::CablePrice() const {

@@ -40,6 +40,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
 
     // The buttons: spend the price and buy, when Money covers it and there is room.
     void BuyCable();
@@ -55,6 +56,7 @@ public:
 
 private:
     void refresh();
+    bool pickingSet_ = false;  // this board gave the physics its camera ray
 };
 
 }  // namespace fr

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.hpp"
+#include "platform/graphics/camera.hpp"
 
 namespace fr::test {
 namespace {
@@ -120,6 +121,27 @@ TEST_F(BoardTest, TheCableBodyRunsFromTheBaseToTheConnectorAndFollowsIt) {
     frames();
     EXPECT_NE(mesh.meshVersion(), version);
     EXPECT_LT(distance(tip(), Vec3(-3, 0, 2)), 0.01f);
+}
+
+}  // namespace
+}  // namespace fr::test
+
+namespace fr::test {
+namespace {
+
+TEST(BoardPicking, TheBoardPicksThroughTheMainCameraUntilItGoes) {
+    Engine engine;
+    engine.setScreenSize(Vec2(540, 960));
+    SceneObject* eye = engine.createObject("Camera");
+    eye->setTag("MainCamera");
+    eye->addComponent<Camera>();
+    SceneObject* rules = engine.createObject("Rules");
+    rules->addComponent<CableBoard>();
+    PhysicsSystem& physics = PhysicsSystem::of(engine);
+    EXPECT_TRUE(physics.screenPointToRay(Vec2(270, 480)).has_value());
+    engine.destroy(rules);
+    engine.frame(0.02);
+    EXPECT_FALSE(physics.screenPointToRay(Vec2(270, 480)).has_value());  // the next scene picks as before
 }
 
 }  // namespace
