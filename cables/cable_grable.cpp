@@ -71,7 +71,6 @@ void CableGrable::fixedUpdate() {
     }
     Drag();
     keepOnTether();
-    if (!isDragin) return;  // the pointer ray missed the ground
     if (timerToConnect <= 0) {
         verifySlot();
     } else {

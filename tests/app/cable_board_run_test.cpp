@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "game_types.hpp"
@@ -21,6 +23,11 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kBoard = "scenes/cables.json";
+
+// A folder of this run's own: runs of the suite in other checkouts share the temporary folder.
+fs::path runFolder(const char* name) {
+    return fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+}
 
 // Screen points (540 × 960) of objects of the board at its first frames, by object path.
 struct BoardPoints {
@@ -52,7 +59,7 @@ std::string point(fr::Vec2 p) {
 }
 
 TEST(CableBoardRun, AScriptedDragPlugsTheStarterCableAndThePlugPays) {
-    const fs::path dir = fs::temp_directory_path() / "fieldrace-cable-board-run";
+    const fs::path dir = runFolder("fieldrace-cable-board-run");
     fs::remove_all(dir);
     fs::create_directories(dir);
     BoardPoints board;
@@ -98,7 +105,7 @@ TEST(CableBoardRun, AScriptedDragPlugsTheStarterCableAndThePlugPays) {
 namespace {
 
 TEST(CableBoardRun, TheBotPlugsBuysAndMerges) {
-    const fs::path dir = fs::temp_directory_path() / "fieldrace-cable-board-bot";
+    const fs::path dir = runFolder("fieldrace-cable-board-bot");
     fs::remove_all(dir);
     std::string error;
     auto options = fr::app::parseOptions(
