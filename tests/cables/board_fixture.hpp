@@ -34,7 +34,7 @@ namespace fr::test {
 inline constexpr int kGroundLayer = 8;
 inline constexpr int kPlugLayer = 9;
 
-struct BoardSpec {
+struct BoardLayout {
     int slots = 4;
     int levels = 3;
     // Plug positions by group; plugs come into play in this order.
@@ -54,15 +54,15 @@ struct Board {
     std::vector<SceneObject*> templates;
     SceneObject* label = nullptr;
 
-    explicit Board(const BoardSpec& spec = {}) {
+    explicit Board(const BoardLayout& layout = {}) {
         engine.log().setEcho(nullptr);
         PhysicsSystem::of(engine).setCameraRay([](Vec2 p) {
             return std::optional<std::pair<Vec3, Vec3>>({Vec3(p.x, 20, p.y), Vec3(0, -1, 0)});
         });
-        build(spec);
+        build(layout);
     }
 
-    void build(const BoardSpec& spec) {
+    void build(const BoardLayout& layout) {
         SceneObject* ground = engine.createObject("Ground");
         ground->setLayer(kGroundLayer);
         ground->setPosition(Vec3(0, -0.5f, 5));
@@ -70,38 +70,38 @@ struct Board {
 
         label = engine.createTemplate("MoneyLabel");
         engine.createTemplate("label", label)->addComponent<Label>();
-        for (int level = 0; level < spec.levels; ++level)
-            templates.push_back(cableTemplate(level, spec.moneyMult[level]));
+        for (int level = 0; level < layout.levels; ++level)
+            templates.push_back(cableTemplate(level, layout.moneyMult[level]));
 
         SceneObject* manager = engine.createObject("Board");
         wallet = manager->addComponent<TouchManager>();
         pipes = manager->addComponent<PipesManager>();
         plugs = manager->addComponent<PlugsManager>();
         for (SceneObject* t : templates) pipes->pipesList.emplace_back(t);
-        for (int i = 0; i < spec.slots; ++i) {
+        for (int i = 0; i < layout.slots; ++i) {
             SceneObject* slot = engine.createObject("Slot" + std::to_string(i));
             slot->setPosition(Vec3(static_cast<float>(i) * 2.0f - 3.0f, 0, 0));
             slots.push_back(slot->addComponent<PipePos>());
             pipes->posList.emplace_back(slots.back());
         }
         int n = 0;
-        for (std::size_t g = 0; g < spec.groups.size(); ++g) {
+        for (std::size_t g = 0; g < layout.groups.size(); ++g) {
             SceneObject* wall = engine.createObject("Group" + std::to_string(g));
             energyT* group = wall->addComponent<energyT>();
             groups.push_back(group);
-            for (Vec3 at : spec.groups[g]) {
+            for (Vec3 at : layout.groups[g]) {
                 SceneObject* o = engine.createObject("Plug" + std::to_string(n++), wall);
                 o->setPosition(at);
                 o->setLayer(kPlugLayer);
                 o->addComponent<SphereCollider>()->isTrigger = true;
                 auto* plug = o->addComponent<PlugScript>();
-                plug->valueBase = spec.valueBase;
+                plug->valueBase = layout.valueBase;
                 plug->moneyUI = label;
                 SceneObject* seat = engine.createObject("PlugPos", o);
                 seat->setLocalPosition(Vec3(0, 0.6f, 0));  // in front of the plug: a press finds the cable
                 plug->PlugPos = seat;
-                plug->getPluggedFeel.resize(static_cast<std::size_t>(spec.levels));
-                for (int level = 0; level < spec.levels; ++level)
+                plug->getPluggedFeel.resize(static_cast<std::size_t>(layout.levels));
+                for (int level = 0; level < layout.levels; ++level)
                     plug->getPluggedFeel[static_cast<std::size_t>(level)].bind(*plug, "getPluggedFeel", level);
                 o->setActive(false);
                 group->myPlugs.emplace_back(plug);
