@@ -347,11 +347,20 @@ Sequence HarvesterMovement::SetPosition(std::int32_t pos, Handle<AIMovement> har
 }
 
 Sequence HarvesterMovement::CheckCurrentEndPosLap() {
-    while (!Finish) {
-        // Behind: the lap end 3 × the rival coordinator's forwardOffset ahead of the
-        // harvester; leading: at the crop grid's pivot. Both partners join the race scene
-        // later; until then the end marker stays where the field puts it.
+    for (;;) {
         co_await waitSeconds(0.5);
+        if (Finish) co_return;
+        SceneObject* end = posEnd.get();
+        if (!end) continue;
+        // Behind: the lap end 3 × the rival coordinator's forwardOffset ahead of the
+        // harvester; leading: at the crop grid's pivot (without a grid it stays put).
+        if (myPositionRace >= 2) {
+            const AIManager* rivals = AIManager::Instance.get();
+            const float forwardOffset = rivals ? rivals->forwardOffset : 20.0f;
+            end->setPosition(Vec3(0, 0, object().position().z + 3 * forwardOffset));
+        } else if (const HarvestNew* grid = createCulture.get()) {
+            if (const SceneObject* pivot = grid->culturePivot.get()) end->setPosition(pivot->position());
+        }
     }
 }
 
