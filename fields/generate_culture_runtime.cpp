@@ -10,6 +10,8 @@ namespace fr {
 
 void GenerateCultureRuntime::start() {
     if (Harvester_GameManager* driver = Harvester_GameManager::Instance.get()) harvester = driver->harvesterMovement;
+    // Without a driver (a test, a probe scene): the harvester it sits on.
+    if (!harvester) harvester = object().getComponent<HarvesterMovement>();
     // A harvester made from a template cannot name the scene's crop lines: it takes them here.
     if (!createCulture) createCulture = engine().findComponent<CreateCultureLine>();
     // A field of crop lines has no grid to place the end marker: the harvester's end-marker
