@@ -15,18 +15,19 @@ import os
 
 SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
 
-# level: crop id (field.json / crops.json), sky, ground, two hills, places, money a plant,
-# Golden a base of one overtaking. Level 0 is listed to check the source.
+# level: crop id (field.json / crops.json), how the field is laid ("grid": the block grid of
+# field.json; "lines": the lanes of crop_lines.json), sky, ground, two hills, places, money a
+# plant, Golden a base of one overtaking. Level 0 is listed to check the source.
 LEVELS = [
-    {"crop": "maize", "sky": "#87CEEB", "ground": "#8B5A2B", "hills": ["#6FA35B", "#5E9150"],
+    {"crop": "maize", "field": "grid", "sky": "#87CEEB", "ground": "#8B5A2B", "hills": ["#6FA35B", "#5E9150"],
      "places": 10, "money": 50, "golden": 50},
-    {"crop": "wheat", "sky": "#A7D8F0", "ground": "#9C6B3C", "hills": ["#8DB360", "#7BA052"],
+    {"crop": "wheat", "field": "grid", "sky": "#A7D8F0", "ground": "#9C6B3C", "hills": ["#8DB360", "#7BA052"],
      "places": 11, "money": 55, "golden": 60},
-    {"crop": "sunflower", "sky": "#7EC8E3", "ground": "#7A4E2A", "hills": ["#5C9E4F", "#4E8A43"],
+    {"crop": "sunflower", "field": "lines", "sky": "#7EC8E3", "ground": "#7A4E2A", "hills": ["#5C9E4F", "#4E8A43"],
      "places": 12, "money": 60, "golden": 70},
-    {"crop": "cotton", "sky": "#B9D9EB", "ground": "#A0522D", "hills": ["#7FA86A", "#6E955C"],
+    {"crop": "cotton", "field": "grid", "sky": "#B9D9EB", "ground": "#A0522D", "hills": ["#7FA86A", "#6E955C"],
      "places": 13, "money": 65, "golden": 80},
-    {"crop": "lavender", "sky": "#C7CEEA", "ground": "#8A6A4A", "hills": ["#7D9C6B", "#6C8A5C"],
+    {"crop": "lavender", "field": "lines", "sky": "#C7CEEA", "ground": "#8A6A4A", "hills": ["#7D9C6B", "#6C8A5C"],
      "places": 14, "money": 70, "golden": 90},
 ]
 
@@ -80,12 +81,18 @@ def level_scene(source, index):
     scene = copy.deepcopy(source)
     scene["name"] = "Level%d" % index
     objects = scene["objects"]
+    lines = level["field"] == "lines"
     for obj in objects:
         if obj.get("instance") == "#pool_maize":
-            obj["instance"] = "#pool_" + level["crop"]
+            obj["instance"] = ("#linepool_" if lines else "#pool_") + level["crop"]
         if obj.get("instance") == "#field_maize":
-            obj["instance"] = "#field_" + level["crop"]
+            obj["instance"] = ("#lines_" if lines else "#field_") + level["crop"]
     driver = component(by_name(objects, "GameManager"), "Harvester_GameManager")
+    if lines:
+        # The lanes are fired by the harvester's GenerateCultureRuntime; the driver hands no
+        # grid over, and the harvester's end-marker sequence keeps the end ahead.
+        del driver["createCulture"]
+        scene["templateFiles"].append("templates/crop_lines.json")
     driver["raceCarsEnemiesCounter"] = level["places"]
     driver["earnedMoney"] = level["money"]
     driver["earnedGolden"] = level["golden"]
@@ -110,7 +117,8 @@ def main():
         level = LEVELS[index]
         path = os.path.join(SCENES, "level%d.json" % index)
         with open(path, "w", encoding="utf-8") as f:
-            f.write("// Race level %d: level 0 with the %s field, its own colours and numbers.\n" % (index, level["crop"]))
+            how = "laid in lanes" if level["field"] == "lines" else "field"
+            f.write("// Race level %d: level 0 with the %s %s, its own colours and numbers.\n" % (index, level["crop"], how))
             f.write("// Written by scripts/generate-levels.py from level0.json: change level 0 or the script, not this file.\n")
             json.dump(level_scene(source, index), f, indent=1, ensure_ascii=False)
             f.write("\n")
