@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the race levels 1 to 4 from level 0.
+"""Writes the race levels 1 to 4 and the showcase scene from level 0.
 
-    scripts/generate-levels.py         # rewrites assets/scenes/level1.json … level4.json
+    scripts/generate-levels.py         # rewrites assets/scenes/level1.json … level4.json, showcase.json
 
 assets/scenes/level0.json is the one race scene written by hand; every other level is a
 copy of it with its own crop field and pool (field.json), its own sky, ground and hills, and
 its own numbers: more places to race through, more money per plant and more Golden per
-overtaking as the levels go on. Change level 0 (or the table below) and re-run the script,
+overtaking as the levels go on. The showcase is level 0 without rivals and without the
+endless field: two blocks, maize then wheat, and the presenter's controls. Change level 0 (or the table below) and re-run the script,
 then commit the outputs; docs/GAME_DATA.md lists the levels.
 """
 import copy
@@ -108,6 +109,64 @@ def level_scene(source, index):
     return scene
 
 
+# The showcase: crop-look indices of the harvesters' per-level lists (maize 0, wheat 1: the
+# second crop's index follows the first's), the plants' ids and the presenter's speeds.
+SHOWCASE_CROPS = [("maize", 0), ("wheat", 1)]
+SHOWCASE_SPEEDS = [("Slow", 3), ("Cruise", 6), ("Fast", 12)]
+
+
+def ui_button(name, label, position, color, on_click):
+    """A button of 220 × 90 reference units at `position` from the left edge's middle."""
+    return {"name": name,
+            "components": [{"type": "UIRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                                                         "anchoredPosition": position, "sizeDelta": [220, 90]}},
+                           {"type": "FillImage", "fields": {"color": color, "cornerRadius": 24}},
+                           {"type": "Button", "fields": {"onClick": on_click}}],
+            "children": [{"name": "label",
+                          "components": [{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                                         {"type": "Label", "fields": {"text": label, "fontSize": 40}}]}]}
+
+
+def showcase_scene(source):
+    scene = copy.deepcopy(source)
+    scene["name"] = "Showcase"
+    objects = [o for o in scene["objects"]
+               if o.get("instance") not in ("#field_maize", "#rivalBlue", "#rivalGreen", "#rivalPurple", "#rivalOrange")
+               and o.get("name") != "AIManager"]
+    scene["objects"] = objects
+    driver = component(by_name(objects, "GameManager"), "Harvester_GameManager")
+    del driver["createCulture"]
+    pool = [o for o in objects if o.get("instance") == "#pool_maize"][0]
+    objects.remove(pool)
+    (first, first_index), (second, second_index) = SHOWCASE_CROPS
+    objects.append({"name": "CropPool", "components": [{"type": "ObjectPooler", "fields": {"itemsToPool": [
+        {"objectToPool": "#crop_" + crop, "amountToPool": 400, "shouldExpand": False} for crop, _ in SHOWCASE_CROPS]}}]})
+    line_x = 1.5 * 11 / 2
+    objects.append({
+        "name": "Showcase",
+        "components": [{"type": "CriativeCultures", "fields": {
+            "culture1": "#crop_" + first, "culture2": "#crop_" + second,
+            "culture1Index": first_index, "culture2Index": second_index,
+            "culturePivot1": "Showcase/Pivot1", "culturePivot2": "Showcase/Pivot2",
+            "cultureLine1": "Showcase/Pivot1/Line", "cultureLine2": "Showcase/Pivot2/Line"}}],
+        "children": [{"name": "Pivot1", "position": [0, 0, 3], "children": [{"name": "Line", "position": [line_x, 0, 0]}]},
+                     {"name": "Pivot2", "children": [{"name": "Line", "position": [line_x, 0, 0]}]}]})
+    objects.append({"name": "Presenter", "id": "presenter",
+                    "components": [{"type": "CreativeDestroyMachine", "fields": {
+                        "feels": [{"play": "Canvas/ShowcaseTitle"}, {"call": {"target": "#presenter", "op": "CallGenericFeelHarvest"}},
+                                  {"sound": "unlock"}]}}]})
+    canvas = by_name(objects, "Canvas")["children"]
+    canvas.append({"name": "ShowcaseTitle",
+                   "components": [{"type": "UIRect", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                                                                "anchoredPosition": [0, -260], "sizeDelta": [600, 70]}},
+                                  {"type": "Label", "fields": {"text": "Maize, then wheat", "fontSize": 52, "color": "#FFE8A3"}},
+                                  {"type": "FeedbackPlayer", "fields": {"motion": "Pop", "duration": 0.4, "amplitude": 0.3}}]})
+    for i, (label, speed) in enumerate(SHOWCASE_SPEEDS):
+        canvas.append(ui_button("Speed" + label, label, [30, -60 - 110 * i], "#1D3557CC",
+                                [{"call": {"target": "#presenter", "op": "ChangeSpeed", "args": [speed]}}, {"sound": "click"}]))
+    return scene
+
+
 def main():
     with open(os.path.join(SCENES, "level0.json"), encoding="utf-8") as f:
         source = json.loads(strip_comments(f.read()))
@@ -122,6 +181,13 @@ def main():
             f.write("// Written by scripts/generate-levels.py from level0.json: change level 0 or the script, not this file.\n")
             json.dump(level_scene(source, index), f, indent=1, ensure_ascii=False)
             f.write("\n")
+    with open(os.path.join(SCENES, "showcase.json"), "w", encoding="utf-8") as f:
+        f.write("// The showcase: level 0's harvester on two fixed blocks, maize then wheat, the crop look switched at\n"
+                "// the seam; key 7 fires the presenter's effects, the left buttons set the speed. Run it with\n"
+                "// fieldrace --scene-file assets/scenes/showcase.json.\n")
+        f.write("// Written by scripts/generate-levels.py from level0.json: change level 0 or the script, not this file.\n")
+        json.dump(showcase_scene(source), f, indent=1, ensure_ascii=False)
+        f.write("\n")
 
 
 if __name__ == "__main__":
