@@ -1,5 +1,7 @@
 #include "fields/create_culture_line.hpp"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,22 @@ void CreateCultureLine::describe(TypeBuilder<CreateCultureLine>& t) {
                     faults.push_back(lane->path() + " must be a child of cultureLineRoot to move with each section");
         }
         if (g.fieldDepth < 1) faults.push_back("fieldDepth must be at least 1");
+        // Every pool of the scene together must hold one section of each plant.
+        std::map<const SceneObject*, std::int64_t> need;
+        for (const ModelProcedural& m : g.modelProcedurals)
+            if (m.culturePrefabDepth >= 1 && m.prefab.get() && g.fieldDepth >= 1)
+                need[m.prefab.get()] +=
+                    count(m.lines) * ((g.fieldDepth + m.culturePrefabDepth - 1) / m.culturePrefabDepth);
+        for (const auto& [plant, copies] : need) {
+            std::int64_t pooled = 0;
+            for (const auto& object : g.engine().objects())
+                if (const ObjectPooler* pool = object->getComponent<ObjectPooler>())
+                    for (const ObjectPoolItem& item : pool->itemsToPool)
+                        if (item.objectToPool.get() == plant) pooled += std::max(item.amountToPool, 0);
+            if (pooled < copies)
+                faults.push_back("the pool holds " + std::to_string(pooled) + " copies of " + plant->name() +
+                                 "; one section needs " + std::to_string(copies));
+        }
         if (!g.cultureLineRoot.get()) faults.push_back("the crop lines need their root (cultureLineRoot)");
         const BoxCollider* trigger = g.culturesGeneratorCollider.get();
         if (!trigger)

@@ -201,7 +201,7 @@ TEST_F(Lines, ShortSegmentsLayNothingAndWithoutAModelOfOneOrMoreNothingFires) {
     EXPECT_EQ(faults, std::vector<std::string>{"the crop lines need at least one model (modelProcedurals)"});
 }
 
-TEST_F(Lines, ADryPoolLeavesGapsAndTheSectionStillMovesOn) {
+TEST_F(Lines, ADryPoolLeavesGapsAndTheSectionStillMovesOnAndTheSetUpCheckSaysSo) {
     build();
     model(plant("Maize", 15), 1, 5);
     frames();
@@ -209,6 +209,9 @@ TEST_F(Lines, ADryPoolLeavesGapsAndTheSectionStillMovesOn) {
     EXPECT_EQ(shown(plants[0]).size(), 15u);
     EXPECT_EQ(lines->holes(), 5);
     EXPECT_FLOAT_EQ(root->position().z, 103);
+    std::vector<std::string> faults;
+    for (const auto& check : lines->type().checks) check(*lines, faults);
+    EXPECT_EQ(faults, std::vector<std::string>{"the pool holds 15 copies of Maize; one section needs 20"});
 }
 
 TEST_F(Lines, AHarvesterInAFieldOfLinesKeepsItsEndMarkerAheadWhileItTrails) {
