@@ -92,16 +92,8 @@ void CreateCultureLine::describe(TypeBuilder<CreateCultureLine>& t) {
             if (m.culturePrefabDepth >= 1 && m.prefab.get() && g.fieldDepth >= 1)
                 need[m.prefab.get()] +=
                     count(m.lines) * ((g.fieldDepth + m.culturePrefabDepth - 1) / m.culturePrefabDepth);
-        for (const auto& [plant, copies] : need) {
-            std::int64_t pooled = 0;
-            for (const auto& object : g.engine().objects())
-                if (const ObjectPooler* pool = object->getComponent<ObjectPooler>())
-                    for (const ObjectPoolItem& item : pool->itemsToPool)
-                        if (item.objectToPool.get() == plant) pooled += std::max(item.amountToPool, 0);
-            if (pooled < copies)
-                faults.push_back("the pool holds " + std::to_string(pooled) + " copies of " + plant->name() +
-                                 "; one section needs " + std::to_string(copies));
-        }
+        for (const auto& [plant, copies] : need)
+            ObjectPooler::checkCopies(g.engine(), *plant, copies, "one section", faults);
         if (!g.cultureLineRoot.get()) faults.push_back("the crop lines need their root (cultureLineRoot)");
         const BoxCollider* trigger = g.culturesGeneratorCollider.get();
         if (!trigger)
