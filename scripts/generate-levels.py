@@ -7,7 +7,8 @@ assets/scenes/level0.json is the one race scene written by hand; every other lev
 copy of it with its own crop field and pool (field.json), its own sky, ground and hills, and
 its own numbers: more places to race through, more money per plant and more Golden per
 overtaking as the levels go on. The showcase is level 0 without rivals and without the
-endless field: two blocks, maize then wheat, and the presenter's controls. Change level 0 (or the table below) and re-run the script,
+endless field: two blocks, maize then wheat, and the presenter's controls. Change level 0
+(or the table below) and re-run the script,
 then commit the outputs; docs/GAME_DATA.md lists the levels.
 """
 import copy
