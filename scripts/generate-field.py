@@ -268,7 +268,13 @@ def barn():
         part("RoofLeft", "Box", "#5E3A2A", [-1.15, 3.75, 0], [2.7, 0.2, 5.9], rotation=[0, 0, 35]),
         part("RoofRight", "Box", "#5E3A2A", [1.15, 3.75, 0], [2.7, 0.2, 5.9], rotation=[0, 0, -35]),
         part("Door", "Box", "#F2E8D5", [0, 1.1, -2.82], [1.6, 2.2, 0.06]),
-        part("DoorCross", "Box", "#B83A2E", [0, 1.1, -2.86], [0.14, 2.6, 0.04], rotation=[0, 0, 36])])
+        part("DoorCross", "Box", "#B83A2E", [0, 1.1, -2.86], [0.14, 2.6, 0.04], rotation=[0, 0, 36]),
+        part("VaneRod", "Cylinder", "#3A3A3A", [0, 4.75, 0], [0.06, 1.0, 0.06]),
+        # The weather vane turns slowly about the world's vertical, whatever the barn's yaw.
+        {"name": "Vane", "position": [0, 5.2, 0], "components": [{"type": "rotate", "fields": {"rotation": [0, 40, 0]}}],
+         "children": [part("Arrow", "Box", "#3A3A3A", [0, 0, 0], [0.06, 0.06, 1.1]),
+                      part("Tip", "Cone", "#3A3A3A", [0, 0, 0.6], [0.18, 0.25, 0.18], rotation=[90, 0, 0]),
+                      part("Tail", "Box", "#3A3A3A", [0, 0.08, -0.5], [0.04, 0.25, 0.3])]}])
 
 
 def sign():
