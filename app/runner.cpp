@@ -89,28 +89,34 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
     return true;
 }
 
-// The headless clock: a frame of 1/fps each pass. A script's pause step pauses the
-// application for a number of the clock's frames, as switching away from a window does;
-// the sound goes on being mixed meanwhile (silence: every voice holds).
-class HeadlessHost final : public NullHost {
+// The headless clock: a frame of 1/fps each pass, for the frames of game time asked. A
+// script's pause step (or the returning player) pauses the application for a number of the
+// clock's frames, as switching away from a window does; those frames come on top of the
+// game time, and the sound goes on being mixed meanwhile (silence: every voice holds).
+class HeadlessHost final : public Host {
 public:
     HeadlessHost(Engine& engine, double frameSeconds, std::int64_t frames)
-        : NullHost(frameSeconds, frames), engine_(engine) {}
+        : engine_(engine), frameSeconds_(frameSeconds), frames_(frames) {}
     void pauseFor(FrameDriver& driver, double seconds) {
-        pausedFrames_ = std::max<std::int64_t>(1, std::llround(seconds / frameSeconds()));
+        pausedFrames_ = std::max<std::int64_t>(1, std::llround(seconds / frameSeconds_));
+        frames_ += pausedFrames_;
         driver.setPaused(true);
     }
     std::optional<double> nextFrame(FrameDriver& driver) override {
-        const std::optional<double> seconds = NullHost::nextFrame(driver);
-        if (seconds && pausedFrames_ > 0) {
-            if (AudioService* audio = engine_.audio()) audio->update(*seconds);
+        if (given_ >= frames_) return std::nullopt;
+        ++given_;
+        if (pausedFrames_ > 0) {
+            if (AudioService* audio = engine_.audio()) audio->update(frameSeconds_);
             if (--pausedFrames_ == 0) driver.setPaused(false);
         }
-        return seconds;
+        return frameSeconds_;
     }
 
 private:
     Engine& engine_;
+    double frameSeconds_;
+    std::int64_t frames_;
+    std::int64_t given_ = 0;
     std::int64_t pausedFrames_ = 0;
 };
 
@@ -158,7 +164,7 @@ int run(const RunOptions& options) {
         }
     }
     ScriptPlayer script(std::move(steps));
-    Bot bot;
+    Bot bot(options.player.empty() ? PlayerModel::Bot : *playerModelNamed(options.player), options.seed);
 
     const AssetFiles assets(assetsRoot(options));
     if (options.demo) {
@@ -305,6 +311,8 @@ int run(const RunOptions& options) {
     HeadlessHost host(engine, 1.0 / options.fps, static_cast<std::int64_t>(std::llround(seconds * options.fps)));
     FrameDriver driver(engine, host);
     script.setPause([&](double pause) { host.pauseFor(driver, pause); });
+    bot.setPause([&](double pause) { host.pauseFor(driver, pause); });
+    bot.setAway(seconds / 3, options.away);
     play(driver);
     endOnSignal(driver);
     driver.run();

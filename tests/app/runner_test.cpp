@@ -168,17 +168,17 @@ TEST_F(RunnerTest, AudioOutWritesTheRaceMixWithSilenceWhilePaused) {
     int rate = 0;
     const std::vector<float> samples = readWav(wav, rate);
     ASSERT_EQ(rate, 48000);
-    // Every frame of the clock is mixed, the paused ones too: 20 s of sound.
-    ASSERT_NEAR(static_cast<double>(samples.size()) / 2 / rate, 20.0, 0.05);
+    // Every frame of the clock is mixed, the paused ones too: 20 s of game and 2 s away.
+    ASSERT_NEAR(static_cast<double>(samples.size()) / 2 / rate, 22.0, 0.05);
     const auto levels = [&](double from, double to) {
         const auto first = static_cast<std::size_t>(from * rate) * 2;
         const auto last = std::min(samples.size(), static_cast<std::size_t>(to * rate) * 2);
         return fr::measure(samples.data() + first, (last - first) / 2, rate);
     };
-    const fr::Levels whole = levels(0, 20);
+    const fr::Levels whole = levels(0, 22);
     const fr::Levels before = levels(1, 8);
     const fr::Levels paused = levels(8.1, 9.9);
-    const fr::Levels after = levels(10.5, 20);
+    const fr::Levels after = levels(10.5, 22);
     // Sound while the race runs (the music under the effects), below full scale: nothing
     // reached the clamp.
     EXPECT_GT(before.rms, fr::fromDbfs(-40));
