@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +33,7 @@
 #include "platform/runtime/frame_driver.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
+#include "platform/services/file_io.hpp"
 #include "platform/ui/field_tap.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "script.hpp"
@@ -73,12 +73,13 @@ std::string assetsRoot(const RunOptions& options) {
     return options.assets.empty() ? defaultAssetsRoot() : options.assets;
 }
 
-// A scene file given on the command line: read as it is, its templates from the assets.
+// A scene file given on the command line: read as it is (a regular file within the scene
+// files' size limit, checked before it is read), its templates from the assets.
 bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::vector<SceneDef>& out,
                         std::string& fault) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fault = "cannot open the scene file " + path, false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, why;
+    if (!readBoundedFile(path, AssetFiles::kMaxFileBytes, text, why))
+        return fault = "cannot read the scene file " + why, false;
     std::string name = std::filesystem::path(path).stem().string();
     out.push_back(SceneDef{name, [assets, path, text](Engine& engine) {
                                std::vector<std::string> faults;
@@ -125,6 +126,9 @@ private:
 int run(const RunOptions& options) {
     registerAllTypes();
     Engine engine(EngineConfig{.seed = options.seed});
+    // The engine plays at most a third of a second a frame: a lower --fps runs at that rate,
+    // so that --seconds and --at count the game time played.
+    const double fps = std::max(options.fps, 1.0 / EngineConfig{}.maxDeltaSeconds);
     Log& log = engine.log();
 
     std::string dataDir = options.dataDir.empty() ? defaultDataDir(&log) : options.dataDir;
@@ -255,7 +259,7 @@ int run(const RunOptions& options) {
     };
     if (offscreen) {
         const auto shoot = [&]() -> int {
-            ScreenshotHost host(engine, options.at, options.fps, options.windowWidth, options.windowHeight);
+            ScreenshotHost host(engine, options.at, fps, options.windowWidth, options.windowHeight);
             std::string why;
             if (!host.open(fontFolder, why)) {
                 std::fprintf(stderr, "fieldrace: %s\n", why.c_str());
@@ -308,7 +312,7 @@ int run(const RunOptions& options) {
     }
     // Headless: a virtual clock of 1/fps a frame for the seconds asked (6 by default).
     const double seconds = options.seconds.value_or(6.0);
-    HeadlessHost host(engine, 1.0 / options.fps, static_cast<std::int64_t>(std::llround(seconds * options.fps)));
+    HeadlessHost host(engine, 1.0 / fps, static_cast<std::int64_t>(std::llround(seconds * fps)));
     FrameDriver driver(engine, host);
     script.setPause([&](double pause) { host.pauseFor(driver, pause); });
     bot.setPause([&](double pause) { host.pauseFor(driver, pause); });
