@@ -13,7 +13,7 @@ class HarvesterMovement;
 class CreativeDestroyMachine : public Behaviour {
     FR_COMPONENT(CreativeDestroyMachine)
 public:
-    static constexpr Key kFeelsKey = Key::Num7;
+    static constexpr Key kFeelsKey = Key::Keypad7;
 
     EffectHook feels;
     Handle<HarvesterMovement> harvesterMovement;  // set by ChangeCultureCriative at load

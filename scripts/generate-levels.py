@@ -184,7 +184,7 @@ def main():
             f.write("\n")
     with open(os.path.join(SCENES, "showcase.json"), "w", encoding="utf-8") as f:
         f.write("// The showcase: level 0's harvester on two fixed blocks, maize then wheat, the crop look switched at\n"
-                "// the seam; key 7 fires the presenter's effects, the left buttons set the speed. Run it with\n"
+                "// the seam; keypad 7 fires the presenter's effects, the left buttons set the speed. Run it with\n"
                 "// fieldrace --scene-file assets/scenes/showcase.json.\n")
         f.write("// Written by scripts/generate-levels.py from level0.json: change level 0 or the script, not this file.\n")
         json.dump(showcase_scene(source), f, indent=1, ensure_ascii=False)

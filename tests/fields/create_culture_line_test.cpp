@@ -219,6 +219,7 @@ TEST_F(Lines, AHarvesterInAFieldOfLinesKeepsItsEndMarkerAheadWhileItTrails) {
     model(plant("Maize", 40), 1, 5);
     SceneObject* end = engine.createObject("EndMarker");
     harvester->posEnd = end;
+    engine.createObject("AI")->addComponent<AIManager>();  // forwardOffset 20
     harvester->myPositionRace = 3;
     harvester->object().setPosition(Vec3(0, 0, 50));
     frames(32);  // the start, then the first half-second check
