@@ -258,8 +258,10 @@ def scene():
       + [locked_plug(i, p[0], p[1]) for i, p in enumerate(PLUGS)] + [hud()]
     return {
         "name": "Cables",
+        "templateFiles": ["templates/settings_panel.json"],
         "templates": [cable_template(level) for level in range(len(LEVELS))] + [money_label()],
-        "objects": objects,
+        # The settings button and panel of every scene.
+        "objects": objects + [{"instance": "#settingsPanel", "name": "Settings"}],
     }
 
 
