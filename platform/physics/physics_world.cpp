@@ -82,6 +82,7 @@ void PhysicsWorld::refreshFlags(std::uint32_t index) {
     if (s.trigger) f |= kTriggerFlag;
     if (s.hasBody && !s.kinematic) f |= kDynamic;
     if (s.valid && s.world.axisAligned) f |= kAxisAligned;
+    if (s.reportsStays) f |= kStays;
     h.flags = f;
 }
 
@@ -104,6 +105,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
     s.alive = true;
     s.serial = nextSerial_++;
     s.userValue = def.userValue;
+    s.reportsStays = def.reportsStays;
     s.shape = def.shape;
     s.pose = def.pose;
     s.enabled = def.enabled;
@@ -219,6 +221,18 @@ int PhysicsWorld::layer(ColliderId id) const {
 
 void PhysicsWorld::setUserValue(ColliderId id, std::uint64_t value) {
     if (Slot* s = get(id)) s->userValue = value;
+}
+
+void PhysicsWorld::setReportsStays(ColliderId id, bool on) {
+    Slot* s = get(id);
+    if (!s) return;
+    s->reportsStays = on;
+    refreshFlags(id.index);
+}
+
+bool PhysicsWorld::reportsStays(ColliderId id) const {
+    const Slot* s = get(id);
+    return s && s->reportsStays;
 }
 
 std::uint64_t PhysicsWorld::userValue(ColliderId id) const {
@@ -541,6 +555,9 @@ void PhysicsWorld::collectEvents() {
     auto emit = [&](const Pair& p, ContactEventType type) {
         sortScratch_.push_back({slots_[p.a].serial, slots_[p.b].serial, {type, idOf(p.a), idOf(p.b)}});
     };
+    auto stays = [&](const Pair& p) {
+        return p.trigger && (allStays_ || ((hot_[p.a].flags | hot_[p.b].flags) & kStays));
+    };
     for (std::uint32_t i = 0; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (!p.live) continue;
@@ -549,14 +566,14 @@ void PhysicsWorld::collectEvents() {
         } else if (p.stamp == now) {
             if (p.began == now)
                 emit(p, p.trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter);
-            else if (p.trigger)
+            else if (stays(p))
                 emit(p, ContactEventType::TriggerStay);
         } else if (hot_[p.a].movedIn == now || hot_[p.b].movedIn == now) {
             if (p.trigger) emit(p, ContactEventType::TriggerExit);
             freePair(i);
         } else {
             p.stamp = now;  // neither moved: still touching
-            if (p.trigger) emit(p, ContactEventType::TriggerStay);
+            if (stays(p)) emit(p, ContactEventType::TriggerStay);
         }
     }
     std::sort(sortScratch_.begin(), sortScratch_.end(),

@@ -61,6 +61,9 @@ struct ColliderDef {
     bool enabled = true;
     int layer = 0;                // 0 to 31; other values are taken as 0
     std::uint64_t userValue = 0;  // the engine's key to the owning component
+    // Whether its trigger pairs give TriggerStay events (a pair gives them when either of its
+    // colliders asks); enter and exit are given either way.
+    bool reportsStays = true;
     bool hasBody = false;
     BodyDef body{};
 };
@@ -124,6 +127,11 @@ public:
     int layer(ColliderId id) const;
     void setUserValue(ColliderId id, std::uint64_t value);
     std::uint64_t userValue(ColliderId id) const;
+    // Whether the collider's trigger pairs give stays (ColliderDef::reportsStays); from the
+    // next step on. With setAllStays(true) every trigger pair gives them, whatever its colliders ask.
+    void setReportsStays(ColliderId id, bool on);
+    bool reportsStays(ColliderId id) const;
+    void setAllStays(bool on) { allStays_ = on; }
     // True when the shape or pose is bad (zero, negative or NaN size, NaN pose): such a collider
     // touches nothing and no query finds it.
     bool isInert(ColliderId id);
@@ -172,7 +180,7 @@ public:
                   std::vector<Contact>& out);
 
 private:
-    enum HotFlags : std::uint8_t { kInGrid = 1, kTriggerFlag = 2, kDynamic = 4, kAxisAligned = 8 };
+    enum HotFlags : std::uint8_t { kInGrid = 1, kTriggerFlag = 2, kDynamic = 4, kAxisAligned = 8, kStays = 16 };
     // What the pair search reads for every candidate, kept apart from the rest.
     struct Hot {
         Aabb aabb;
@@ -201,6 +209,7 @@ private:
         bool shapeStale = true;  // shape, rotation or scale changed since `world` was made
         bool reportedBad = false;
         bool keepKnown = false;
+        bool reportsStays = true;
         std::uint64_t userValue = 0;
         Shape shape;
         Pose pose;
@@ -298,6 +307,7 @@ private:
     std::vector<SortedEvent> sortScratch_;
     Aabb bounds_;
     bool haveBounds_ = false;
+    bool allStays_ = false;
 };
 
 }  // namespace fr::physics

@@ -189,6 +189,10 @@ void Engine::objectMoved(SceneObject& object) {
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->objectMoved(object);
 }
 
+void Engine::componentAdded(SceneObject& object, Component& component) {
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentAdded(object, component);
+}
+
 void Engine::endDeferredWakes() {
     assert(deferWakes_ > 0);
     if (--deferWakes_ > 0) return;

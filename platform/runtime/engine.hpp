@@ -57,6 +57,8 @@ public:
     virtual void physicsStep(float /*stepSeconds*/) {}    // step 3, after the fixed callbacks
     virtual void render() {}                              // step 8
     virtual void objectMoved(SceneObject& /*object*/) {}  // an object flagged to notify moved
+    // A component was added to an object flagged to notify moves (after its wake and enable).
+    virtual void componentAdded(SceneObject& /*object*/, Component& /*component*/) {}
     virtual void sceneUnloaded() {}
 };
 
@@ -223,6 +225,7 @@ private:
     void deactivate(Component& component);  // disable
     void objectActivated(SceneObject& object, bool active);
     void objectMoved(SceneObject& object);
+    void componentAdded(SceneObject& object, Component& component);
     void queueStart(Component& component);
     void ensureStarted(Component& component);
     void runStarts();
