@@ -86,6 +86,10 @@ public:
     Log& log() { return log_; }
     SettingsStore& settings() { return *settings_; }
     void setSettings(std::unique_ptr<SettingsStore> settings);
+    // The clock of the stored settings' write-behind, in seconds: wall time by default, in
+    // every mode (a crash loses at most the write-behind's span of wall time, however fast a
+    // headless run's virtual frames go). Tests may give their own.
+    void setSettingsClock(std::function<double()> clock) { settingsClock_ = std::move(clock); }
     Analytics& analytics() { return *analytics_; }
     void setAnalytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
     SocialSdk& social() { return *social_; }
@@ -265,6 +269,7 @@ private:
     std::vector<std::unique_ptr<EngineModule>> ownedModules_;  // outlive the objects (torn down in ~Engine)
     // Outlives the objects too: a destroyed Animator leaves the list on its disable.
     std::unique_ptr<AnimationSystem> animation_;
+    std::function<double()> settingsClock_;
     std::unique_ptr<AudioService> audio_;  // so do these: destroy callbacks may fire hooks
     std::unique_ptr<Haptics> haptics_;
 
