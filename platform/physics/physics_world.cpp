@@ -73,6 +73,7 @@ void PhysicsWorld::dropFromQueryGrid(std::uint32_t index) {
 
 void PhysicsWorld::leaveSilently(std::uint32_t index) {
     ++slots_[index].life;
+    slots_[index].sweepKnown = false;
 }
 
 void PhysicsWorld::refreshFlags(std::uint32_t index) {
@@ -113,6 +114,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
     s.valid = false;
     s.shapeStale = true;
     s.reportedBad = false;
+    s.sweepKnown = false;
     s.layer = 0;
     s.hasBody = false;
     s.kinematic = false;
@@ -355,6 +357,7 @@ void PhysicsWorld::syncOne(std::uint32_t index) {
         s.keepKnown = false;
     }
     if (wanted) h.aabb = s.world.aabb;
+    if (!wanted || !HashGrid::isLarge(range)) s.sweepKnown = false;
     refreshFlags(index);
 }
 
@@ -417,78 +420,154 @@ void PhysicsWorld::step(float dt) {
 }
 
 // Every pair with at least one moved collider is tested once: by the moved collider with the
-// lower index, and only in the first cell (lowest corner) that both ranges share.
+// lower index, and only in the first cell (lowest corner) that both ranges share. A pair of a
+// moved collider in the cells and a large one is tested by the one in the cells.
 void PhysicsWorld::findPairs() {
     const std::uint32_t now = stepIndex_;
     for (std::uint32_t q : stepMoved_) {
         const Hot& hq = hot_[q];
         if (!(hq.flags & kInGrid)) continue;
-        auto consider = [&](std::uint32_t c) {
-            if (c == q) return;
+        auto test = [&](std::uint32_t c) {
             const Hot& hc = hot_[c];
-            if (hc.movedIn == now && c < q) return;
             std::uint8_t both = hq.flags | hc.flags;
             if (!(both & (kTriggerFlag | kDynamic))) return;
             if (!aabbOverlap(hq.aabb, hc.aabb)) return;
             testPair(q, c);
         };
+        auto consider = [&](std::uint32_t c) {
+            if (c == q) return;
+            if (hot_[c].movedIn == now && c < q) return;
+            test(c);
+        };
         const CellRange& r = slots_[q].range;
         if (HashGrid::isLarge(r)) {
-            if (++queryStamp_ == 0) {
-                std::fill(mailbox_.begin(), mailbox_.end(), 0);
-                queryStamp_ = 1;
-            }
-            std::uint32_t stamp = queryStamp_;
-            grid_.forEachCell([&](std::uint64_t key, const std::vector<std::uint32_t>& items) {
-                std::int32_t cell[3];
-                HashGrid::decode(key, cell);
-                for (int i = 0; i < 3; ++i)
-                    if (cell[i] < r.lo[i] || cell[i] > r.hi[i]) return;
-                for (std::uint32_t c : items) {
-                    if (mailbox_[c] == stamp) continue;
-                    mailbox_[c] = stamp;
-                    consider(c);
-                }
-            });
-        } else {
-            CellCache& cache = cellCache_[q];
-            if (!cache.usable || cache.epoch != grid_.epoch() || !(cache.range == r)) {
-                cache.range = r;
-                cache.epoch = grid_.epoch();
-                cache.count = 0;
-                cache.usable = HashGrid::cellCount(r) <= CellCache::kMax;
-                if (cache.usable)
-                    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-                        for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
-                                cache.entries[cache.count++] = {grid_.cellIndex(HashGrid::key(x, y, z)), x, y, z};
-            }
-            auto visitCell = [&](const std::vector<std::uint32_t>& items, std::int32_t x, std::int32_t y,
-                                 std::int32_t z) {
-                for (std::uint32_t c : items) {
-                    const Hot& hc = hot_[c];
-                    if (std::max(hq.rangeLo[0], hc.rangeLo[0]) != x || std::max(hq.rangeLo[1], hc.rangeLo[1]) != y ||
-                        std::max(hq.rangeLo[2], hc.rangeLo[2]) != z)
-                        continue;
-                    consider(c);
-                }
+            // The moved colliders in the cells test this one themselves.
+            auto fromCell = [&](std::uint32_t c) {
+                if (hot_[c].movedIn != now) test(c);
             };
-            if (cache.usable) {
-                for (int e = 0; e < cache.count; ++e) {
-                    const CellCache::Entry& entry = cache.entries[e];
-                    if (entry.index != HashGrid::kNoCell)
-                        visitCell(grid_.items(entry.index), entry.x, entry.y, entry.z);
+            if (!sweepLarge(q, fromCell)) {
+                if (++queryStamp_ == 0) {
+                    std::fill(mailbox_.begin(), mailbox_.end(), 0);
+                    queryStamp_ = 1;
                 }
-            } else {
+                std::uint32_t stamp = queryStamp_;
+                grid_.forEachCell([&](std::uint64_t key, const std::vector<std::uint32_t>& items) {
+                    std::int32_t cell[3];
+                    HashGrid::decode(key, cell);
+                    for (int i = 0; i < 3; ++i)
+                        if (cell[i] < r.lo[i] || cell[i] > r.hi[i]) return;
+                    for (std::uint32_t c : items) {
+                        if (mailbox_[c] == stamp) continue;
+                        mailbox_[c] = stamp;
+                        fromCell(c);
+                    }
+                });
+            }
+            for (std::uint32_t c : grid_.large()) consider(c);
+            continue;
+        }
+        CellCache& cache = cellCache_[q];
+        if (!cache.usable || cache.epoch != grid_.epoch() || !(cache.range == r)) {
+            cache.range = r;
+            cache.epoch = grid_.epoch();
+            cache.count = 0;
+            cache.usable = HashGrid::cellCount(r) <= CellCache::kMax;
+            if (cache.usable)
                 for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
                     for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
                         for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
-                            if (const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(x, y, z)))
-                                visitCell(*items, x, y, z);
-            }
+                            cache.entries[cache.count++] = {grid_.cellIndex(HashGrid::key(x, y, z)), x, y, z};
         }
-        for (std::uint32_t c : grid_.large()) consider(c);
+        auto visitCell = [&](const std::vector<std::uint32_t>& items, std::int32_t x, std::int32_t y, std::int32_t z) {
+            for (std::uint32_t c : items) {
+                const Hot& hc = hot_[c];
+                if (std::max(hq.rangeLo[0], hc.rangeLo[0]) != x || std::max(hq.rangeLo[1], hc.rangeLo[1]) != y ||
+                    std::max(hq.rangeLo[2], hc.rangeLo[2]) != z)
+                    continue;
+                consider(c);
+            }
+        };
+        if (cache.usable) {
+            for (int e = 0; e < cache.count; ++e) {
+                const CellCache::Entry& entry = cache.entries[e];
+                if (entry.index != HashGrid::kNoCell) visitCell(grid_.items(entry.index), entry.x, entry.y, entry.z);
+            }
+        } else {
+            for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                    for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                        if (const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(x, y, z)))
+                            visitCell(*items, x, y, z);
+        }
+        for (std::uint32_t c : grid_.large())
+            if (c != q) test(c);
     }
+}
+
+// A large trigger box that moved can gain or lose pairs only with colliders that reach out of
+// the part its old and new boxes share, on an axis it moved along; every such collider that
+// overlaps the new box is listed in the slab of cells a face swept. The rest keep their pairs
+// (collectEvents carries them over).
+template <class Consider>
+bool PhysicsWorld::sweepLarge(std::uint32_t q, Consider&& consider) {
+    Slot& s = slots_[q];
+    const Aabb now = hot_[q].aabb;
+    const bool sweeps = (hot_[q].flags & (kTriggerFlag | kDynamic | kAxisAligned)) == (kTriggerFlag | kAxisAligned);
+    const bool known = s.sweepKnown;
+    const Aabb from = s.sweptFrom;
+    s.sweepKnown = sweeps;
+    s.sweptFrom = now;
+    s.carryStep = 0;
+    if (!sweeps || !known) return false;
+    std::uint8_t axes = 0;
+    Aabb carry = now;
+    for (int k = 0; k < 3; ++k) {
+        if (from.lo[k] == now.lo[k] && from.hi[k] == now.hi[k]) continue;
+        axes |= std::uint8_t(1u << k);
+        float lo = std::max(from.lo[k], now.lo[k]), hi = std::min(from.hi[k], now.hi[k]);
+        // A hair inside, so that a collider at the edge is tested rather than carried.
+        float hair = 1e-4f + 1e-6f * std::max(std::abs(lo), std::abs(hi));
+        carry.lo[k] = lo + hair;
+        carry.hi[k] = hi - hair;
+        if (!(carry.lo[k] < carry.hi[k])) return false;  // moved past its own size
+    }
+    s.carryAxes = axes;
+    s.carry = carry;
+    s.carryStep = stepIndex_;
+    if (++queryStamp_ == 0) {
+        std::fill(mailbox_.begin(), mailbox_.end(), 0);
+        queryStamp_ = 1;
+    }
+    const std::uint32_t stamp = queryStamp_;
+    for (int k = 0; k < 3; ++k) {
+        if (!(axes & (1u << k))) continue;
+        for (int side = 0; side < 2; ++side) {
+            Aabb slab = now;
+            float a = side == 0 ? from.lo[k] : from.hi[k], b = side == 0 ? now.lo[k] : now.hi[k];
+            slab.lo[k] = std::min(a, b);
+            slab.hi[k] = std::max(a, b);
+            const CellRange r = grid_.rangeOf(slab);
+            for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                    for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                        if (const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(x, y, z)))
+                            for (std::uint32_t c : *items) {
+                                if (mailbox_[c] == stamp) continue;
+                                mailbox_[c] = stamp;
+                                if (!carried(q, c)) consider(c);
+                            }
+        }
+    }
+    return true;
+}
+
+bool PhysicsWorld::carried(std::uint32_t sweeper, std::uint32_t other) const {
+    const Slot& s = slots_[sweeper];
+    if (s.carryStep != stepIndex_ || hot_[other].movedIn == stepIndex_) return false;
+    const Aabb& b = hot_[other].aabb;
+    for (int k = 0; k < 3; ++k)
+        if ((s.carryAxes & (1u << k)) && !(b.lo[k] >= s.carry.lo[k] && b.hi[k] <= s.carry.hi[k])) return false;
+    return true;
 }
 
 void PhysicsWorld::testPair(std::uint32_t q, std::uint32_t c) {
@@ -568,11 +647,11 @@ void PhysicsWorld::collectEvents() {
                 emit(p, p.trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter);
             else if (stays(p))
                 emit(p, ContactEventType::TriggerStay);
-        } else if (hot_[p.a].movedIn == now || hot_[p.b].movedIn == now) {
+        } else if ((hot_[p.a].movedIn == now || hot_[p.b].movedIn == now) && !carried(p.a, p.b) && !carried(p.b, p.a)) {
             if (p.trigger) emit(p, ContactEventType::TriggerExit);
             freePair(i);
         } else {
-            p.stamp = now;  // neither moved: still touching
+            p.stamp = now;  // neither moved, or carried over by a large box's sweep: still touching
             if (stays(p)) emit(p, ContactEventType::TriggerStay);
         }
     }

@@ -216,6 +216,14 @@ private:
         Vec3 velocity{0, 0, 0};
         CellRange range;
         HashGrid::Keep keep{};  // where the AABB may go and keep `range`, once keepKnown
+        // A large moving trigger box (a boundary volume) searches only the slabs its faces
+        // swept since its last search (`sweptFrom`, while `sweepKnown`); pairs with colliders
+        // that lie inside both its old and new box on every axis it moved along carry over.
+        bool sweepKnown = false;
+        std::uint8_t carryAxes = 0;  // this step's moved axes (bits), while carryStep is now
+        std::uint32_t carryStep = 0;
+        Aabb sweptFrom;
+        Aabb carry;  // old box ∩ new box, a hair smaller, on the moved axes
     };
     // The cells of a collider's range, looked up once for as long as the range and the grid's
     // cells stay the same (a moving collider keeps its range for several steps).
@@ -252,6 +260,10 @@ private:
     void integrate(float dt);
     void findPairs();
     void testPair(std::uint32_t q, std::uint32_t c);
+    // A large trigger box's search; false when it cannot sweep (the caller scans every cell).
+    template <class Consider>
+    bool sweepLarge(std::uint32_t q, Consider&& consider);
+    bool carried(std::uint32_t sweeper, std::uint32_t other) const;
     void resolve(std::uint32_t a, std::uint32_t b);
     void collectEvents();
     void freePair(std::uint32_t pairIndex);
