@@ -141,6 +141,23 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     --aliveCount_;
 }
 
+std::vector<ColliderId> PhysicsWorld::colliders() const {
+    std::vector<std::uint32_t> live;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].alive) live.push_back(i);
+    std::sort(live.begin(), live.end(),
+              [&](std::uint32_t x, std::uint32_t y) { return slots_[x].serial < slots_[y].serial; });
+    std::vector<ColliderId> out;
+    out.reserve(live.size());
+    for (std::uint32_t i : live) out.push_back(idOf(i));
+    return out;
+}
+
+std::uint32_t PhysicsWorld::silentLeaves(ColliderId id) const {
+    const Slot* s = get(id);
+    return s ? s->life : 0;
+}
+
 bool PhysicsWorld::isAlive(ColliderId id) const {
     return get(id) != nullptr;
 }
@@ -417,6 +434,7 @@ void PhysicsWorld::step(float dt) {
     syncGrid();
     findPairs();
     collectEvents();
+    if (stepObserver_) stepObserver_();
 }
 
 // Every pair with at least one moved collider is tested once: by the moved collider with the

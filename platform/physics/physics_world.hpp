@@ -20,6 +20,7 @@
 //   been destroyed: check isAlive before delivering.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,11 @@ public:
     void destroyCollider(ColliderId id);
     bool isAlive(ColliderId id) const;
     std::size_t colliderCount() const { return aliveCount_; }
+    // The live colliders in creation order (the order of events).
+    std::vector<ColliderId> colliders() const;
+    // How many times the collider has left its pairs silently (disabled, made inert, switched
+    // between trigger and solid): a pair whose colliders left since gives no exit.
+    std::uint32_t silentLeaves(ColliderId id) const;
 
     // The object's world pose; a NaN or infinite pose makes the collider inert until a good one.
     void setPose(ColliderId id, const Pose& pose);
@@ -154,6 +160,9 @@ public:
     void step(float dt);
     const std::vector<ContactEvent>& events() const { return events_; }
     std::uint32_t stepCount() const { return stepIndex_; }
+    // Called at the end of every step, once its events are collected and before anyone acts
+    // on them (a check that compares them with a reference).
+    void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
 
     // Touching pairs as of the last step (both orders answer the same).
     bool isTouching(ColliderId a, ColliderId b) const;
@@ -320,6 +329,7 @@ private:
     Aabb bounds_;
     bool haveBounds_ = false;
     bool allStays_ = false;
+    std::function<void()> stepObserver_;
 };
 
 }  // namespace fr::physics
