@@ -6,8 +6,10 @@
 // next level.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/runtime/engine.hpp"
+#include "platform/ui/button.hpp"
 
 namespace fr::app {
 
@@ -24,6 +26,14 @@ public:
 private:
     void boost(Engine& engine);
     void shop(Engine& engine);
+    // The buttons of the engine's scene, active or not, in the order of their objects: looked
+    // up again only when a component was attached since (or another engine is asked).
+    const std::vector<Handle<Button>>& buttons(Engine& engine);
+
+    std::vector<Handle<Button>> buttons_;
+    std::vector<Button*> pressable_;
+    const Engine* buttonsOf_ = nullptr;
+    std::uint64_t buttonsAt_ = 0;
 
     double nextBoost_ = 1;
     double nextShop_ = 0.5;

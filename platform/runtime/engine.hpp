@@ -176,6 +176,9 @@ public:
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Grows with every component attached: a search of the components made when it had
+    // this value still holds every component there is (destroyed ones read absent).
+    std::uint64_t componentsAttached() const { return nextSerial_ - 1; }
     std::size_t objectCount() const { return objects_.size(); }
     Scheduler& scheduler() { return scheduler_; }
 
