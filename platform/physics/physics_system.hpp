@@ -77,6 +77,11 @@ public:
     // a listener receives are the same either way.
     void setStaysForEveryone(bool on);
     bool staysForEveryone() const { return staysForEveryone_; }
+    // Whether large moving trigger boxes search only the slabs they swept (WorldDef).
+    void setSweepLargeTriggers(bool on) {
+        def_.sweepLargeTriggers = on;
+        world_->setSweepLargeTriggers(on);
+    }
 
     void physicsStep(float stepSeconds) override;
     void objectMoved(SceneObject& object) override;

@@ -26,7 +26,8 @@ PhysicsWorld::PhysicsWorld(const WorldDef& def)
     : gravity_(finite(def.gravity) ? def.gravity : Vec3(0, -9.81f, 0)),
       log_(def.log),
       grid_(def.cellSize > 0 && std::isfinite(def.cellSize) ? def.cellSize : 2.0f,
-            def.cellHeight > 0 && std::isfinite(def.cellHeight) ? def.cellHeight : 8.0f) {}
+            def.cellHeight > 0 && std::isfinite(def.cellHeight) ? def.cellHeight : 8.0f),
+      sweepLarge_(def.sweepLargeTriggers) {}
 
 PhysicsWorld::Slot* PhysicsWorld::get(ColliderId id) {
     if (id.index >= slots_.size()) return nullptr;
@@ -426,6 +427,7 @@ void PhysicsWorld::integrate(float dt) {
 
 void PhysicsWorld::step(float dt) {
     events_.clear();
+    sweeps_ = 0;
     integrate(dt);
     ++stepIndex_;
     std::swap(stepMoved_, moved_);
@@ -530,7 +532,8 @@ template <class Consider>
 bool PhysicsWorld::sweepLarge(std::uint32_t q, Consider&& consider) {
     Slot& s = slots_[q];
     const Aabb now = hot_[q].aabb;
-    const bool sweeps = (hot_[q].flags & (kTriggerFlag | kDynamic | kAxisAligned)) == (kTriggerFlag | kAxisAligned);
+    const bool sweeps =
+        sweepLarge_ && (hot_[q].flags & (kTriggerFlag | kDynamic | kAxisAligned)) == (kTriggerFlag | kAxisAligned);
     const bool known = s.sweepKnown;
     const Aabb from = s.sweptFrom;
     s.sweepKnown = sweeps;
@@ -552,6 +555,7 @@ bool PhysicsWorld::sweepLarge(std::uint32_t q, Consider&& consider) {
     s.carryAxes = axes;
     s.carry = carry;
     s.carryStep = stepIndex_;
+    ++sweeps_;
     if (++queryStamp_ == 0) {
         std::fill(mailbox_.begin(), mailbox_.end(), 0);
         queryStamp_ = 1;

@@ -76,6 +76,9 @@ struct WorldDef {
     // the ground shares one layer of cells.
     float cellSize = 3.0f;
     float cellHeight = 8.0f;
+    // A large moving trigger box searches only the slabs its faces swept (off: every cell of
+    // the grid, each step; the benchmarks compare the two).
+    bool sweepLargeTriggers = true;
     Log* log = nullptr;  // receives one line per bad input; may be null
 };
 
@@ -138,6 +141,11 @@ public:
     void setReportsStays(ColliderId id, bool on);
     bool reportsStays(ColliderId id) const;
     void setAllStays(bool on) { allStays_ = on; }
+    // WorldDef::sweepLargeTriggers, from the next step on.
+    void setSweepLargeTriggers(bool on) {
+        sweepLarge_ = on;
+        for (Slot& s : slots_) s.sweepKnown = false;
+    }
     // True when the shape or pose is bad (zero, negative or NaN size, NaN pose): such a collider
     // touches nothing and no query finds it.
     bool isInert(ColliderId id);
@@ -329,6 +337,8 @@ private:
     Aabb bounds_;
     bool haveBounds_ = false;
     bool allStays_ = false;
+    bool sweepLarge_ = true;
+    std::size_t sweeps_ = 0;  // large boxes that swept in this step
     std::function<void()> stepObserver_;
 };
 

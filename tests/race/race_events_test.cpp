@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -66,7 +65,7 @@ public:
         }
         std::sort(active.begin(), active.end(),
                   [](const Entry& x, const Entry& y) { return x.shape.aabb.lo.x < y.shape.aabb.lo.x; });
-        std::map<Key, Lives> now;
+        std::vector<std::pair<Key, Lives>> now;
         std::vector<std::tuple<std::size_t, std::size_t, ContactEventType, ColliderId, ColliderId>> out;
         for (std::size_t i = 0; i < active.size(); ++i)
             for (std::size_t j = i + 1; j < active.size() && active[j].shape.aabb.lo.x <= active[i].shape.aabb.hi.x;
@@ -81,26 +80,29 @@ public:
                     continue;
                 const Key key = keyOf(a->id, b->id);
                 const Lives lives{world.silentLeaves(a->id), world.silentLeaves(b->id)};
-                now[key] = lives;
-                auto was = touching_.find(key);
+                now.emplace_back(key, lives);
+                const Lives* was = find(touching_, key);
                 ContactEventType type = trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter;
-                if (was != touching_.end() && was->second == lives) {
+                if (was && *was == lives) {
                     if (!trigger || (!world.reportsStays(a->id) && !world.reportsStays(b->id))) continue;
                     type = ContactEventType::TriggerStay;
                 }
                 out.emplace_back(a->rank, b->rank, type, a->id, b->id);
             }
-        std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> rankOf;
-        for (std::size_t rank = 0; rank < all.size(); ++rank) rankOf[{all[rank].index, all[rank].generation}] = rank;
+        std::sort(now.begin(), now.end());
+        std::vector<std::size_t> rankOf;  // by slot index
+        for (std::size_t rank = 0; rank < all.size(); ++rank) {
+            if (rankOf.size() <= all[rank].index) rankOf.resize(all[rank].index + 1);
+            rankOf[all[rank].index] = rank;
+        }
         for (const auto& [key, lives] : touching_) {
-            if (now.count(key)) continue;
+            if (find(now, key)) continue;
             const ColliderId a{std::uint32_t(key.first >> 32), std::uint32_t(key.first)};
             const ColliderId b{std::uint32_t(key.second >> 32), std::uint32_t(key.second)};
             if (!world.isAlive(a) || !world.isAlive(b)) continue;
             if (!(lives == Lives{world.silentLeaves(a), world.silentLeaves(b)})) continue;
             if (!world.isTrigger(a) && !world.isTrigger(b)) continue;  // solids give no exit
-            out.emplace_back(rankOf.at({a.index, a.generation}), rankOf.at({b.index, b.generation}),
-                             ContactEventType::TriggerExit, a, b);
+            out.emplace_back(rankOf[a.index], rankOf[b.index], ContactEventType::TriggerExit, a, b);
         }
         touching_ = std::move(now);
         std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) {
@@ -122,7 +124,13 @@ private:
     static Key keyOf(ColliderId a, ColliderId b) {
         return {(std::uint64_t(a.index) << 32) | a.generation, (std::uint64_t(b.index) << 32) | b.generation};
     }
-    std::map<Key, Lives> touching_;
+    using Pairs = std::vector<std::pair<Key, Lives>>;  // sorted by key
+    static const Lives* find(const Pairs& pairs, const Key& key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const std::pair<Key, Lives>& p, const Key& k) { return p.first < k; });
+        return it != pairs.end() && it->first == key ? &it->second : nullptr;
+    }
+    Pairs touching_;
 };
 
 const char* name(ContactEventType type) {

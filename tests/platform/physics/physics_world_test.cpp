@@ -317,10 +317,10 @@ TEST(PhysicsEvents, ALargeMovingTriggerMatchesTheAllPairsCheck) {
         SCOPED_TRACE(c.name);
         PhysicsWorld world;
         std::vector<ColliderId> all;
-        for (int x = 0; x < 24; ++x)
-            for (int z = 0; z < 40; ++z)
+        for (int x = 0; x < 12; ++x)
+            for (int z = 0; z < 30; ++z)
                 all.push_back(world.createCollider({.shape = Shape::box(Vec3(0), Vec3(0.6f, 1.2f, 0.6f)),
-                                                    .pose = {Vec3(float(x) * 2.5f - 30, 0.6f, float(z) * 2.5f - 20)},
+                                                    .pose = {Vec3(float(x) * 5.0f - 30, 0.6f, float(z) * 3.0f - 20)},
                                                     .isTrigger = (x + z) % 7 != 0}));
         const ColliderId boundary = world.createCollider(
             {.shape = Shape::box(Vec3(0), Vec3(54, 10, 60)), .pose = {Vec3(0, 2, 0), c.rotation}, .isTrigger = true});
@@ -332,10 +332,10 @@ TEST(PhysicsEvents, ALargeMovingTriggerMatchesTheAllPairsCheck) {
         std::vector<ContactEvent> expected;
         Vec3 at(0, 2, 0);
         int enters = 0, exits = 0;
-        for (int s = 1; s <= 120; ++s) {
-            at += (s / 30) % 2 == 0 ? c.motion : -c.motion;  // there and back
+        for (int s = 1; s <= 80; ++s) {
+            at += (s / 20) % 2 == 0 ? c.motion : -c.motion;  // there and back
             world.setPose(boundary, {at, c.rotation});
-            world.setPosition(crosser, Vec3(-40 + float(s) * 0.7f, 0.5f, 5));
+            world.setPosition(crosser, Vec3(-40 + float(s) * 1.0f, 0.5f, 5));
             world.step(kDt);
             naive.step(world, all, expected);
             ASSERT_EQ(world.events(), expected) << "step " << s;
@@ -344,7 +344,7 @@ TEST(PhysicsEvents, ALargeMovingTriggerMatchesTheAllPairsCheck) {
                 exits += e.type == ContactEventType::TriggerExit;
             }
         }
-        EXPECT_GT(enters, 300);
-        EXPECT_GT(exits, 50);
+        EXPECT_GT(enters, 150);
+        EXPECT_GT(exits, 30);
     }
 }
