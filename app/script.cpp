@@ -93,6 +93,8 @@ bool loadScript(const std::string& path, std::vector<ScriptStep>& steps, std::ve
                             : k == "down" ? ScriptStep::Kind::Down
                             : k == "drag" ? ScriptStep::Kind::Drag
                                           : ScriptStep::Kind::Up;
+            else if (k == "pause" && v.is_number() && v.get<double>() > 0 && v.get<double>() <= 3600)
+                step.kind = ScriptStep::Kind::Pause, step.seconds = v.get<double>();
             else if (k == "quit" && v.is_boolean())
                 step.kind = ScriptStep::Kind::Quit;
             else if (k == "call" && v.is_object() && v.contains("object") && v["object"].is_string() &&
@@ -159,6 +161,12 @@ void ScriptPlayer::beforeFrame(Engine& engine) {
                 break;
             case ScriptStep::Kind::Up:
                 input.queue({InputEvent::Type::PointerUp, Key::None, s.point, 0, {}});
+                break;
+            case ScriptStep::Kind::Pause:
+                if (pause_)
+                    pause_(s.seconds);
+                else
+                    log.write("script: a pause step is played by headless runs only");
                 break;
             case ScriptStep::Kind::Quit:
                 engine.requestQuit();

@@ -5,8 +5,10 @@
 //    {"at": 2.0, "tap": [270, 480]},  {"at": 2.1, "down": [10, 10]}, {"at": 2.2, "drag": [20, 10]},
 //    {"at": 2.3, "up": [30, 10]},     {"at": 2.5, "button": "Tap"},
 //    {"at": 3.0, "call": {"object": "Shop", "component": "Shop", "op": "BuyButton", "args": [0]}},
+//    {"at": 5.0, "pause": 2.0},   (headless: the application paused for 2 s of the host's clock)
 //    {"at": 9.0, "quit": true}]
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@
 namespace fr::app {
 
 struct ScriptStep {
-    enum class Kind { Press, Key, Tap, Down, Drag, Up, Button, Call, Quit };
+    enum class Kind { Press, Key, Tap, Down, Drag, Up, Button, Call, Pause, Quit };
     double at = 0;
     Kind kind = Kind::Quit;
     std::string path;       // Press, Call: object path
@@ -27,6 +29,7 @@ struct ScriptStep {
     Key key = Key::None;
     std::string name;  // Button
     Vec2 point{0};
+    double seconds = 0;  // Pause
 };
 
 // Reads a script file; on any fault returns false with one message per fault.
@@ -39,10 +42,14 @@ public:
     // Runs the due steps; a step whose target cannot be found is logged, not fatal.
     void beforeFrame(Engine& engine);
     bool finished() const { return next_ >= steps_.size(); }
+    // What a pause step does (the headless runner pauses the application for that long);
+    // without it a pause step is logged and skipped.
+    void setPause(std::function<void(double seconds)> pause) { pause_ = std::move(pause); }
 
 private:
     std::vector<ScriptStep> steps_;
     std::size_t next_ = 0;
+    std::function<void(double)> pause_;
     std::vector<Key> releaseKeys_;
     std::vector<std::string> releaseButtons_;
     bool releasePointer_ = false;

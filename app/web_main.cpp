@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/sound_settings.hpp"
 #include "demo.hpp"
 #include "game_types.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "platform/openal/openal_backend.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/scene_file/asset_files.hpp"
@@ -22,6 +25,7 @@
 #include "platform/web/web_analytics.hpp"
 #include "platform/web/web_canvas.hpp"
 #include "platform/web/web_culture.hpp"
+#include "platform/web/web_haptics.hpp"
 #include "platform/web/web_runner.hpp"
 #include "platform/web/web_settings.hpp"
 #include "web_input.hpp"
@@ -48,6 +52,16 @@ EM_JS(int, fr_page_asks_for_demo, (), {
 });
 // clang-format on
 
+// The state of the page's audio: the web toolchain's OpenAL plays through a Web Audio
+// context that the browser keeps suspended until the first touch, click or key.
+// clang-format off
+EM_JS(int, fr_audio_context_state, (), {
+    if (typeof AL === "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+    var state = AL.currentCtx.audioCtx.state;
+    return state === "running" ? 2 : state === "suspended" ? 1 : 3;
+});
+// clang-format on
+
 }  // namespace
 
 int main() {
@@ -60,6 +74,13 @@ int main() {
     engine.setAnalytics(std::make_unique<fr::WebAnalytics>([] { return engine.time().time; }));
     engine.setSocial(std::make_unique<fr::LocalSocialSdk>(log));
     engine.setCulture(fr::resolveCulture("", log, fr::systemCulture));
+    // Sound through the web toolchain's OpenAL (Web Audio), the vibration motor where there
+    // is one, both as the player's stored switches say.
+    engine.setAudio(std::make_unique<fr::AudioService>(fr::openAudioBackend(fr::kAudioVoices, log), &log));
+    engine.audio()->addGameSounds();
+    engine.setHaptics(std::make_unique<fr::WebHaptics>());
+    fr::applySoundSettings(engine);
+    engine.audio()->playMusic("music");
 
     // The preloaded data is the assets folder at the root of the virtual file system.
     static const char* const kFont = "/fonts/DejaVuSans.ttf";
@@ -112,6 +133,16 @@ int main() {
                               {"pixelRatio", canvas.pixelRatio()}, {"webgl2", canvas.hasContext()}};
     });
     runner.addStateProvider("culture", [] { return engine.culture().name; });
+    runner.addStateProvider("audio", [] {
+        static const char* const kContext[] = {"none", "suspended", "running", "closed"};
+        const fr::SoundSwitches on = fr::readSoundSwitches(engine.settings());
+        return nlohmann::json{{"context", kContext[fr_audio_context_state()]},
+                              {"music", engine.audio()->musicPlaying()},
+                              {"soundOn", on.sound},
+                              {"musicOn", on.music},
+                              {"vibrationOn", on.vibration},
+                              {"vibration", engine.haptics()->available()}};
+    });
     runner.addStateProvider("fontBytes", [fontBytes] { return fontBytes; });
     runner.addStateProvider("render", [] {
         return nlohmann::json{{"drawCalls", renderer.stats().drawCalls},
