@@ -60,7 +60,13 @@ const std::vector<Handle<Button>>& Bot::buttons(Engine& engine) {
         buttonsOf_ = &engine;
         buttonsAt_ = engine.componentsAttached();
         buttons_.clear();
-        for (Button* b : engine.findComponents<Button>(true)) buttons_.emplace_back(b);
+        // By exact type (no type derives from Button): no cast per component.
+        const TypeInfo* const buttonType = &Button::staticType();
+        for (const auto& object : engine.objects()) {
+            if (object->isTemplate()) continue;
+            for (const auto& c : object->components())
+                if (&c->type() == buttonType) buttons_.emplace_back(static_cast<Button*>(c.get()));
+        }
     }
     return buttons_;
 }

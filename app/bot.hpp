@@ -27,7 +27,8 @@ private:
     void boost(Engine& engine);
     void shop(Engine& engine);
     // The buttons of the engine's scene, active or not, in the order of their objects: looked
-    // up again only when a component was attached since (or another engine is asked).
+    // up again only when a component was attached since (or another engine is asked), by
+    // their exact type.
     const std::vector<Handle<Button>>& buttons(Engine& engine);
 
     std::vector<Handle<Button>> buttons_;
