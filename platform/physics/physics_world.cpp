@@ -74,7 +74,7 @@ void PhysicsWorld::dropFromQueryGrid(std::uint32_t index) {
 
 void PhysicsWorld::leaveSilently(std::uint32_t index) {
     ++slots_[index].life;
-    slots_[index].sweepKnown = false;
+    sweep_[index].known = false;
 }
 
 void PhysicsWorld::refreshFlags(std::uint32_t index) {
@@ -98,6 +98,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
         slots_.emplace_back();
         hot_.emplace_back();
         cellCache_.emplace_back();
+        sweep_.emplace_back();
         mailbox_.push_back(0);
         snap_.push_back(0);
     }
@@ -115,7 +116,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
     s.valid = false;
     s.shapeStale = true;
     s.reportedBad = false;
-    s.sweepKnown = false;
+    sweep_[index].known = false;
     s.layer = 0;
     s.hasBody = false;
     s.kinematic = false;
@@ -375,7 +376,7 @@ void PhysicsWorld::syncOne(std::uint32_t index) {
         s.keepKnown = false;
     }
     if (wanted) h.aabb = s.world.aabb;
-    if (!wanted || !HashGrid::isLarge(range)) s.sweepKnown = false;
+    if (!wanted || !HashGrid::isLarge(range)) sweep_[index].known = false;
     refreshFlags(index);
 }
 
@@ -530,14 +531,14 @@ void PhysicsWorld::findPairs() {
 // (collectEvents carries them over).
 template <class Consider>
 bool PhysicsWorld::sweepLarge(std::uint32_t q, Consider&& consider) {
-    Slot& s = slots_[q];
+    Sweep& s = sweep_[q];
     const Aabb now = hot_[q].aabb;
     const bool sweeps =
         sweepLarge_ && (hot_[q].flags & (kTriggerFlag | kDynamic | kAxisAligned)) == (kTriggerFlag | kAxisAligned);
-    const bool known = s.sweepKnown;
-    const Aabb from = s.sweptFrom;
-    s.sweepKnown = sweeps;
-    s.sweptFrom = now;
+    const bool known = s.known;
+    const Aabb from = s.from;
+    s.known = sweeps;
+    s.from = now;
     s.carryStep = 0;
     if (!sweeps || !known) return false;
     std::uint8_t axes = 0;
@@ -584,7 +585,7 @@ bool PhysicsWorld::sweepLarge(std::uint32_t q, Consider&& consider) {
 }
 
 bool PhysicsWorld::carried(std::uint32_t sweeper, std::uint32_t other) const {
-    const Slot& s = slots_[sweeper];
+    const Sweep& s = sweep_[sweeper];
     if (s.carryStep != stepIndex_ || hot_[other].movedIn == stepIndex_) return false;
     const Aabb& b = hot_[other].aabb;
     for (int k = 0; k < 3; ++k)

@@ -144,7 +144,7 @@ public:
     // WorldDef::sweepLargeTriggers, from the next step on.
     void setSweepLargeTriggers(bool on) {
         sweepLarge_ = on;
-        for (Slot& s : slots_) s.sweepKnown = false;
+        for (Sweep& s : sweep_) s.known = false;
     }
     // True when the shape or pose is bad (zero, negative or NaN size, NaN pose): such a collider
     // touches nothing and no query finds it.
@@ -233,14 +233,17 @@ private:
         Vec3 velocity{0, 0, 0};
         CellRange range;
         HashGrid::Keep keep{};  // where the AABB may go and keep `range`, once keepKnown
-        // A large moving trigger box (a boundary volume) searches only the slabs its faces
-        // swept since its last search (`sweptFrom`, while `sweepKnown`); pairs with colliders
-        // that lie inside both its old and new box on every axis it moved along carry over.
-        bool sweepKnown = false;
-        std::uint8_t carryAxes = 0;  // this step's moved axes (bits), while carryStep is now
-        std::uint32_t carryStep = 0;
-        Aabb sweptFrom;
+    };
+    // A large moving trigger box (a boundary volume) searches only the slabs its faces swept
+    // since its last search (`from`, while `known`); pairs with colliders that lie inside
+    // both its old and new box on every axis it moved along carry over. Kept apart from the
+    // slots (by slot index), which every pair test reads.
+    struct Sweep {
+        Aabb from;
         Aabb carry;  // old box ∩ new box, a hair smaller, on the moved axes
+        std::uint32_t carryStep = 0;
+        std::uint8_t carryAxes = 0;  // this step's moved axes (bits), while carryStep is now
+        bool known = false;
     };
     // The cells of a collider's range, looked up once for as long as the range and the grid's
     // cells stay the same (a moving collider keeps its range for several steps).
@@ -302,6 +305,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<Hot> hot_;
     std::vector<CellCache> cellCache_;
+    std::vector<Sweep> sweep_;
     std::vector<std::uint32_t> mailbox_;
     std::uint32_t queryStamp_ = 0;
     // Queries read the query grid for the colliders listed in it (kSnapIn) and test the loose
