@@ -1,10 +1,9 @@
 #include "script.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/runtime/reflect.hpp"
+#include "platform/services/file_io.hpp"
 
 namespace fr::app {
 namespace {
@@ -52,12 +51,11 @@ bool convertArgs(const OpDesc& op, const nlohmann::json& args, std::vector<ArgVa
 }  // namespace
 
 bool loadScript(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& faults) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return faults.push_back(path + ": cannot open the script"), false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (buffer.str().size() > (4u << 20)) return faults.push_back(path + ": the script is larger than 4 MiB"), false;
-    auto doc = nlohmann::json::parse(buffer.str(), nullptr, false, true);
+    // A regular file of at most 4 MiB, checked before it is read.
+    std::string text, why;
+    if (!readBoundedFile(path, kMaxScriptBytes, text, why))
+        return faults.push_back("cannot read the script " + why), false;
+    auto doc = nlohmann::json::parse(text, nullptr, false, true);
     if (doc.is_discarded()) return faults.push_back(path + ": not JSON"), false;
     if (!doc.is_array()) return faults.push_back(path + ": a script is a list of steps"), false;
     std::size_t before = faults.size();

@@ -8,6 +8,7 @@
 //    {"at": 5.0, "pause": 2.0},   (headless: the application paused for 2 s of the host's clock)
 //    {"at": 9.0, "quit": true}]
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ struct ScriptStep {
     Vec2 point{0};
     double seconds = 0;  // Pause
 };
+
+// The largest script file read; a larger one, or one that is not a regular file, is refused
+// unread.
+inline constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 // Reads a script file; on any fault returns false with one message per fault.
 bool loadScript(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& faults);

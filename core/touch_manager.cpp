@@ -4,6 +4,7 @@
 #include "core/shop.hpp"
 #include "core/stored_keys.hpp"
 #include "core/wallet_listener.hpp"
+#include "platform/runtime/math.hpp"
 #include "platform/runtime/reflect_impl.hpp"
 #include "platform/services/number_text.hpp"
 
@@ -22,7 +23,8 @@ void TouchManager::start() {
 
 void TouchManager::AddMoney(float amount) {
     gainMoneyFeel.fire();
-    Money += amount;
+    // Held at the largest finite float: a balance never becomes infinite.
+    Money = saturatingAdd(Money, amount);
     keys::write(engine().settings(), keys::Money, Money);
     if (Label* label = moneyUI.get()) label->setText(moneyText(Money));
     // A scene without a shop or a race driver skips them.
@@ -32,7 +34,7 @@ void TouchManager::AddMoney(float amount) {
 
 void TouchManager::RemoveMoney(std::int32_t amount) {
     loseMoneyFeel.fire();
-    Money -= static_cast<float>(amount);
+    Money = saturatingAdd(Money, -static_cast<float>(amount));
     keys::write(engine().settings(), keys::Money, Money);
     if (Label* label = moneyUI.get()) label->setText(formatGeneral(Money, runningCulture()));
     if (Shop* shop = Shop::Instance.get()) shop->MoneyCount();
