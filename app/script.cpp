@@ -174,6 +174,7 @@ void ScriptPlayer::beforeFrame(Engine& engine) {
                 SceneObject* target = engine.findObject(s.path);
                 if (!target) {
                     log.write("script: no active object at \"" + s.path + "\"");
+                    if (!engine.findObject(s.path, true)) missing_.push_back(s.path);
                     break;
                 }
                 Component* component = nullptr;

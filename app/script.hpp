@@ -47,6 +47,8 @@ public:
     // Runs the due steps; a step whose target cannot be found is logged, not fatal.
     void beforeFrame(Engine& engine);
     bool finished() const { return next_ >= steps_.size(); }
+    // Paths that steps named and that did not exist at all (not even inactive) when they ran.
+    const std::vector<std::string>& missing() const { return missing_; }
     // What a pause step does (the headless runner pauses the application for that long);
     // without it a pause step is logged and skipped.
     void setPause(std::function<void(double seconds)> pause) { pause_ = std::move(pause); }
@@ -54,6 +56,7 @@ public:
 private:
     std::vector<ScriptStep> steps_;
     std::size_t next_ = 0;
+    std::vector<std::string> missing_;
     std::function<void(double)> pause_;
     std::vector<Key> releaseKeys_;
     std::vector<std::string> releaseButtons_;
