@@ -23,11 +23,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arena_bot.hpp"
 #include "board_bot.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/random.hpp"
+#include "platform/ui/button.hpp"
 
 namespace fr::app {
 
@@ -63,6 +65,10 @@ private:
     void shop(Engine& engine);
     void sample(Engine& engine);
     double nextAfter(double low, double high);
+    // The buttons of the engine's scene, active or not, in the order of their objects: looked
+    // up again only when a component was attached since (or another engine is asked), by
+    // their exact type.
+    const std::vector<Handle<Button>>& buttons(Engine& engine);
 
     PlayerModel model_;
     Random random_;
@@ -77,6 +83,10 @@ private:
     double awaySeconds_ = 0;
     ArenaBot arena_;
     BoardBot board_;
+    std::vector<Handle<Button>> buttons_;
+    std::vector<Button*> pressable_;
+    const Engine* buttonsOf_ = nullptr;
+    std::uint64_t buttonsAt_ = 0;
 };
 
 }  // namespace fr::app
