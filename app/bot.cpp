@@ -73,6 +73,7 @@ double Bot::nextAfter(double low, double high) {
 
 void Bot::beforeFrame(Engine& engine) {
     if (arena_.beforeFrame(engine)) return;
+    if (board_.beforeFrame(engine)) return;
     if (releaseTap_) {
         engine.input().queue({InputEvent::Type::VirtualUp, Key::None, {}, 0, "Tap"});
         releaseTap_ = false;
@@ -136,8 +137,8 @@ void Bot::boost(Engine& engine) {
     // The field-wide boost button, as a finger on the field presses it (the guided tutorial
     // hears of the boost there); without one, the boost itself.
     Button* field = nullptr;
-    for (Button* b : engine.findComponents<Button>())
-        if (pressable(*b) && calls(*b, "getBoost")) field = b;
+    for (const Handle<Button>& h : buttons(engine))
+        if (Button* b = h.get(); b && pressable(*b) && calls(*b, "getBoost")) field = b;
     if (field)
         field->press();
     else
@@ -176,6 +177,22 @@ void Bot::store(Engine& engine) {
         }
 }
 
+const std::vector<Handle<Button>>& Bot::buttons(Engine& engine) {
+    if (buttonsOf_ != &engine || buttonsAt_ != engine.componentsAttached()) {
+        buttonsOf_ = &engine;
+        buttonsAt_ = engine.componentsAttached();
+        buttons_.clear();
+        // By exact type (no type derives from Button): no cast per component.
+        const TypeInfo* const buttonType = &Button::staticType();
+        for (const auto& object : engine.objects()) {
+            if (object->isTemplate()) continue;
+            for (const auto& c : object->components())
+                if (&c->type() == buttonType) buttons_.emplace_back(static_cast<Button*>(c.get()));
+        }
+    }
+    return buttons_;
+}
+
 void Bot::shop(Engine& engine) {
     if (model_ == PlayerModel::Bot && StoreManager::Instance.get()) {
         store(engine);
@@ -183,7 +200,11 @@ void Bot::shop(Engine& engine) {
     }
     storeSince_ = -1;
     Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
-    const std::vector<Button*> buttons = engine.findComponents<Button>();
+    // The buttons of active objects, as a search of the active objects would give them.
+    std::vector<Button*>& buttons = pressable_;
+    buttons.clear();
+    for (const Handle<Button>& h : this->buttons(engine))
+        if (Button* b = h.get(); b && b->object().activeInHierarchy()) buttons.push_back(b);
     // After a win --bot visits the store (the routing then carries it to the next level);
     // otherwise the win screen's button goes on to the next level, as a player would.
     for (Button* b : buttons)
