@@ -176,21 +176,24 @@ void Bot::shop(Engine& engine) {
     storeSince_ = -1;
     Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
     const std::vector<Button*> buttons = engine.findComponents<Button>();
-    // After a win --bot visits the store (the routing then carries it to the next level);
-    // otherwise the win screen's button goes on to the next level, as a player would.
+    // After a win the win screen's button goes on to the next level, as a player would (the
+    // win panel owns the screen); --bot then visits the store first thing in that level, and
+    // the routing brings it back to the same level.
     for (Button* b : buttons)
         if (pressable(*b) && calls(*b, "GoToScene")) {
-            if (model_ == PlayerModel::Bot)
-                for (Button* s : buttons)
-                    if (pressable(*s) && calls(*s, "OpenStoreScene")) {
-                        engine.log().write("bot: visits the store");
-                        s->press();
-                        return;
-                    }
             engine.log().write("bot: goes on to the next level");
             b->press();
+            storeDue_ = model_ == PlayerModel::Bot;
             return;
         }
+    if (storeDue_)
+        for (Button* s : buttons)
+            if (pressable(*s) && calls(*s, "OpenStoreScene")) {
+                engine.log().write("bot: visits the store");
+                s->press();
+                storeDue_ = false;
+                return;
+            }
     if (model_ == PlayerModel::Idle) return;
     if (driver && driver->enabledToBuy)
         for (Button* b : buttons)
