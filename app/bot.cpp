@@ -73,6 +73,7 @@ double Bot::nextAfter(double low, double high) {
 
 void Bot::beforeFrame(Engine& engine) {
     if (arena_.beforeFrame(engine)) return;
+    if (board_.beforeFrame(engine)) return;
     if (releaseTap_) {
         engine.input().queue({InputEvent::Type::VirtualUp, Key::None, {}, 0, "Tap"});
         releaseTap_ = false;

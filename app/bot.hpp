@@ -18,7 +18,7 @@
 //              a phone in a pocket) in the middle of the run, and comes back
 // With a model, the player logs a sample of the race every simulated second
 // ("bot: sample {json}") for the balancing report. In an arena scene the bot plays the
-// arena instead (arena_bot.hpp).
+// arena instead (arena_bot.hpp), on the cable board the board (board_bot.hpp).
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "arena_bot.hpp"
+#include "board_bot.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/random.hpp"
 
@@ -82,6 +83,7 @@ private:
     double awayAt_ = -1;
     double awaySeconds_ = 0;
     ArenaBot arena_;
+    BoardBot board_;
 };
 
 }  // namespace fr::app
