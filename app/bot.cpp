@@ -160,13 +160,29 @@ void Bot::store(Engine& engine) {
         return;
     }
     if (now < storeSince_ + kStoreStay) return;
-    for (Button* b : engine.findComponents<Button>())
-        if (pressable(*b) && calls(*b, "OpenRaceScene")) {
+    for (const Handle<Button>& h : buttons(engine))
+        if (Button* b = h.get(); b && pressable(*b) && calls(*b, "OpenRaceScene")) {
             engine.log().write("bot: back to the race");
             b->press();
             storeSince_ = -1;
             return;
         }
+}
+
+const std::vector<Handle<Button>>& Bot::buttons(Engine& engine) {
+    if (buttonsOf_ != &engine || buttonsAt_ != engine.componentsAttached()) {
+        buttonsOf_ = &engine;
+        buttonsAt_ = engine.componentsAttached();
+        buttons_.clear();
+        // By exact type (no type derives from Button): no cast per component.
+        const TypeInfo* const buttonType = &Button::staticType();
+        for (const auto& object : engine.objects()) {
+            if (object->isTemplate()) continue;
+            for (const auto& c : object->components())
+                if (&c->type() == buttonType) buttons_.emplace_back(static_cast<Button*>(c.get()));
+        }
+    }
+    return buttons_;
 }
 
 void Bot::shop(Engine& engine) {
@@ -176,7 +192,11 @@ void Bot::shop(Engine& engine) {
     }
     storeSince_ = -1;
     Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
-    const std::vector<Button*> buttons = engine.findComponents<Button>();
+    // The buttons of active objects, as a search of the active objects would give them.
+    std::vector<Button*>& buttons = pressable_;
+    buttons.clear();
+    for (const Handle<Button>& h : this->buttons(engine))
+        if (Button* b = h.get(); b && b->object().activeInHierarchy()) buttons.push_back(b);
     // After a win the win screen's button goes on to the next level, as a player would (the
     // win panel owns the screen); --bot then visits the store first thing in that level, and
     // the routing brings it back to the same level.

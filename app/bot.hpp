@@ -25,11 +25,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arena_bot.hpp"
 #include "board_bot.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/random.hpp"
+#include "platform/ui/button.hpp"
 
 namespace fr::app {
 
@@ -68,6 +70,10 @@ private:
     void store(Engine& engine);
     void sample(Engine& engine);
     double nextAfter(double low, double high);
+    // The buttons of the engine's scene, active or not, in the order of their objects: looked
+    // up again only when a component was attached since (or another engine is asked), by
+    // their exact type.
+    const std::vector<Handle<Button>>& buttons(Engine& engine);
 
     PlayerModel model_;
     Random random_;
@@ -84,6 +90,10 @@ private:
     double awaySeconds_ = 0;
     ArenaBot arena_;
     BoardBot board_;
+    std::vector<Handle<Button>> buttons_;
+    std::vector<Button*> pressable_;
+    const Engine* buttonsOf_ = nullptr;
+    std::uint64_t buttonsAt_ = 0;
 };
 
 }  // namespace fr::app

@@ -69,8 +69,23 @@ public:
     // (enabled, object active, not waiting for destruction); null otherwise.
     Collider* colliderOf(physics::ColliderId id);
 
+    // Whether an object's colliders ask the world for trigger stays: some component on it
+    // overrides onTriggerStay. Enter and exit are produced and delivered either way.
+    bool staysWanted(const SceneObject& object) const;
+    // Every trigger pair gives stays, delivered to every trigger callback (the stays' cost
+    // before they went to listeners only; benchmarks and tests compare the two). The events
+    // a listener receives are the same either way.
+    void setStaysForEveryone(bool on);
+    bool staysForEveryone() const { return staysForEveryone_; }
+    // Whether large moving trigger boxes search only the slabs they swept (WorldDef).
+    void setSweepLargeTriggers(bool on) {
+        def_.sweepLargeTriggers = on;
+        world_->setSweepLargeTriggers(on);
+    }
+
     void physicsStep(float stepSeconds) override;
     void objectMoved(SceneObject& object) override;
+    void componentAdded(SceneObject& object, Component& component) override;
     void sceneUnloaded() override;
 
 private:
@@ -99,6 +114,7 @@ private:
     std::vector<physics::ColliderId> found_;
     CameraRayProvider cameraRay_;
     bool pickerAdded_ = false;
+    bool staysForEveryone_ = false;
 };
 
 }  // namespace fr
