@@ -22,7 +22,7 @@ const char* usage() {
            "  --seed N              seed of the random numbers (default 1)\n"
            "  --data-dir DIR        folder of the stored settings (default: the user's data folder)\n"
            "  --culture NAME        culture of the money texts, e.g. en-US, pt-BR, de-DE\n"
-           "  --scene NAME|INDEX    scene of the build list to start in\n"
+           "  --scene NAME|INDEX    scene to start in: of the build list, or of the catalogue (below)\n"
            "  --scene-file PATH     run this scene file alone\n"
            "  --assets DIR          the assets folder\n"
            "  --script FILE         timed inputs (JSON list)\n"

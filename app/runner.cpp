@@ -22,6 +22,7 @@
 #include "platform/desktop/window.hpp"
 #include "platform/headless/app_signals.hpp"
 #include "platform/headless/screenshot_host.hpp"
+#include "platform/physics/physics_system.hpp"
 #include "platform/render/frame_capture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
@@ -83,7 +84,24 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
     return true;
 }
 
+constexpr const char* kCatalogueFile = "scene_catalogue.txt";
+
 }  // namespace
+
+std::string catalogueHelp(const RunOptions& options) {
+    registerAllTypes();
+    std::vector<std::string> faults;
+    const auto catalogue = loadSceneCatalogue(AssetFiles(assetsRoot(options)), kCatalogueFile, faults, true);
+    std::string out = "extra scenes (--scene NAME; assets/" + std::string(kCatalogueFile) + "):\n";
+    for (const SceneDef& scene : catalogue) {
+        std::string name = "  " + scene.name;
+        name.resize(std::max<std::size_t>(name.size() + 2, 24), ' ');
+        out += name + (scene.title.empty() ? scene.name : scene.title) + "\n";
+    }
+    if (catalogue.empty() && faults.empty()) out += "  (none)\n";
+    for (const auto& f : faults) out += "  " + f + "\n";
+    return out;
+}
 
 int run(const RunOptions& options) {
     registerAllTypes();
@@ -150,7 +168,18 @@ int run(const RunOptions& options) {
         }
         engine.setBuildList(std::move(list));
     }
+    {
+        // The extra scenes, whatever the build list: `--scene NAME` and the picker reach them.
+        std::vector<std::string> faults;
+        auto catalogue = loadSceneCatalogue(assets, kCatalogueFile, faults, true);
+        if (!faults.empty()) {
+            for (const auto& f : faults) std::fprintf(stderr, "fieldrace: %s\n", f.c_str());
+            return 1;
+        }
+        engine.setCatalogue(std::move(catalogue));
+    }
     int start = 0;
+    std::string startName;  // a scene of the catalogue
     if (!options.scene.empty()) {
         start = engine.sceneIndex(options.scene);
         if (start < 0) {
@@ -158,8 +187,13 @@ int run(const RunOptions& options) {
             long index = std::strtol(options.scene.c_str(), &end, 10);
             if (end && *end == '\0' && index >= 0 && index < engine.sceneCount()) start = static_cast<int>(index);
         }
-        if (start < 0) {
-            std::fprintf(stderr, "fieldrace: no scene \"%s\" in the build list\n", options.scene.c_str());
+        const auto& extra = engine.catalogue();
+        if (start < 0 &&
+            std::any_of(extra.begin(), extra.end(), [&](const SceneDef& d) { return d.name == options.scene; }))
+            startName = options.scene;
+        if (start < 0 && startName.empty()) {
+            std::fprintf(stderr, "fieldrace: no scene \"%s\" in the build list or the catalogue\n",
+                         options.scene.c_str());
             return 2;
         }
     }
@@ -177,10 +211,12 @@ int run(const RunOptions& options) {
     // Screen elements are asked before the colliders under the pointer, so that a click or
     // a script's tap on a button reaches the button; a press on the field is the boost too.
     addUiRaycaster(engine);
+    addCameraPointer(engine);
     addFieldTap(engine, "Tap");
-    if (!engine.loadSceneNow(start)) {
+    if (!(startName.empty() ? engine.loadSceneNow(start) : engine.loadSceneNow(startName))) {
         // The faults are in the log, one per line.
-        std::fprintf(stderr, "fieldrace: the scene \"%s\" could not be loaded\n", engine.sceneAt(start)->name.c_str());
+        std::fprintf(stderr, "fieldrace: the scene \"%s\" could not be loaded\n",
+                     startName.empty() ? engine.sceneAt(start)->name.c_str() : startName.c_str());
         return 1;
     }
 

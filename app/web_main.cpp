@@ -12,6 +12,7 @@
 
 #include "demo.hpp"
 #include "game_types.hpp"
+#include "platform/physics/physics_system.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/scene_file/asset_files.hpp"
@@ -46,6 +47,12 @@ EM_JS(int, fr_page_asks_for_demo, (), {
     if (typeof location === "undefined") return 0;
     return new URLSearchParams(location.search).has("demo") ? 1 : 0;
 });
+// The scene the page's address names (`?scene=NAME`), empty where there is none.
+EM_JS(void, fr_page_scene, (char* out, int capacity), {
+    var name = "";
+    if (typeof location !== "undefined") name = new URLSearchParams(location.search).get("scene") || "";
+    stringToUTF8(String(name), out, capacity);
+});
 // clang-format on
 
 }  // namespace
@@ -76,10 +83,11 @@ int main() {
     // game runs on, unseen.
     static fr::Renderer renderer(engine);
     if (canvas.createContext(log) && renderer.initialize("/fonts")) engine.addModule(&renderer);
-    // Screen elements take presses before the scene's 3D picking (registered at its first
-    // camera); a press on the field is the boost button "Tap" too.
+    // Screen elements take presses before the colliders under the pointer (the main camera's
+    // ray); a press on the field is the boost button "Tap" too.
     fr::addUiRaycaster(engine);
-    fr::addFieldTap(engine, "Tap");
+    fr::addCameraPointer(engine);
+    addFieldTap(engine, "Tap");
     static fr::WebRunner runner(engine);
     fr::app::listenToWebInput("#canvas", canvas, runner.driver());
 
@@ -96,7 +104,17 @@ int main() {
         }
         engine.setBuildList(std::move(list));
     }
-    if (!engine.loadSceneNow(0)) {
+    {
+        std::vector<std::string> faults;
+        auto catalogue = fr::loadSceneCatalogue(fr::AssetFiles("/"), "scene_catalogue.txt", faults, true);
+        for (const auto& fault : faults) log.write("web: " + fault);
+        engine.setCatalogue(std::move(catalogue));
+    }
+    char scene[128] = {};
+    fr_page_scene(scene, static_cast<int>(sizeof scene));
+    const std::string sceneName = scene;
+    if (!sceneName.empty()) log.write("web: the page asks for the scene \"" + sceneName + "\"");
+    if (!(sceneName.empty() ? engine.loadSceneNow(0) : engine.loadSceneNow(sceneName))) {
         // The faults are in the log, one per line.
         log.write("web: the first scene could not be loaded");
         return 1;

@@ -481,13 +481,29 @@ bool Engine::loadScene(int index) {
     return true;
 }
 
+const SceneDef* Engine::slotAt(int slot) const {
+    if (slot < 0) return nullptr;
+    if (slot < sceneCount()) return &buildList_[static_cast<std::size_t>(slot)];
+    const auto extra = static_cast<std::size_t>(slot - sceneCount());
+    return extra < catalogue_.size() ? &catalogue_[extra] : nullptr;
+}
+
+int Engine::slotOf(std::string_view name) const {
+    if (int index = sceneIndex(name); index >= 0) return index;
+    for (std::size_t i = 0; i < catalogue_.size(); ++i)
+        if (catalogue_[i].name == name) return sceneCount() + static_cast<int>(i);
+    return -1;
+}
+
 bool Engine::loadScene(std::string_view name) {
-    int index = sceneIndex(name);
-    if (index < 0) {
-        log_.write("scene: cannot load scene \"" + std::string(name) + "\": it is not in the build list");
+    int slot = slotOf(name);
+    if (slot < 0) {
+        log_.write("scene: cannot load scene \"" + std::string(name) +
+                   "\": it is neither in the build list nor in the catalogue");
         return false;
     }
-    return loadScene(index);
+    requestedScene_ = slot;
+    return true;
 }
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int index) {
@@ -499,18 +515,25 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int index) {
     pendingAsync_ = std::make_shared<AsyncLoad>();
     pendingAsync_->sceneIndex = index;
     pendingAsync_->progress = 0.1f;
+    asyncSlot_ = index;
     asyncFramesLeft_ = 2;  // reads in the background for a frame, switches at the end of the next
     return pendingAsync_;
 }
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
-    int index = sceneIndex(name);
-    if (index < 0) {
+    int slot = slotOf(name);
+    if (slot < 0) {
         log_.write("scene: cannot load scene \"" + std::string(name) +
-                   "\" in the background: it is not in the build list");
+                   "\" in the background: it is neither in the build list nor in the catalogue");
         return nullptr;
     }
-    return loadSceneAsync(index);
+    if (slot < sceneCount()) return loadSceneAsync(slot);
+    pendingAsync_ = std::make_shared<AsyncLoad>();
+    pendingAsync_->sceneIndex = -1;
+    pendingAsync_->progress = 0.1f;
+    asyncSlot_ = slot;
+    asyncFramesLeft_ = 2;
+    return pendingAsync_;
 }
 
 void Engine::unloadScene() {
@@ -532,9 +555,11 @@ void Engine::unloadScene() {
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneUnloaded();
 }
 
-bool Engine::switchScene(int index) {
-    const SceneDef* def = sceneAt(index);
+bool Engine::switchScene(int slot) {
+    const SceneDef* def = slotAt(slot);
     if (!def) return false;
+    // A catalogue scene has no build-list index.
+    const int index = slot < sceneCount() ? slot : -1;
     settings_->persist();  // always before a scene switch
     unloadScene();
     scheduler_.collect();
@@ -557,6 +582,17 @@ bool Engine::loadSceneNow(int index) {
         return false;
     }
     return switchScene(index);
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    EngineScope scope(*this);
+    int slot = slotOf(name);
+    if (slot < 0) {
+        log_.write("scene: cannot load scene \"" + std::string(name) +
+                   "\": it is neither in the build list nor in the catalogue");
+        return false;
+    }
+    return switchScene(slot);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -657,7 +693,7 @@ void Engine::frame(double deltaSeconds) {
         auto load = pendingAsync_;
         pendingAsync_.reset();
         load->progress = 1;
-        switchScene(load->sceneIndex);
+        switchScene(asyncSlot_);
         load->done = true;
         requestedScene_ = -1;
     } else if (requestedScene_ >= 0) {

@@ -48,6 +48,7 @@ class Haptics;
 struct SceneDef {
     std::string name;
     std::function<bool(Engine&)> build;
+    std::string title = {};  // what a scene picker shows (catalogue scenes); empty: the name
 };
 
 // Subsystems that hook into the frame (physics, rendering). Hooks run in registration order.
@@ -137,14 +138,20 @@ public:
     int sceneCount() const { return static_cast<int>(buildList_.size()); }
     const SceneDef* sceneAt(int index) const;
     int sceneIndex(std::string_view name) const;  // -1 if the list does not hold it
+    // The extra scenes (showcases, boards, kits): loaded by name like the build list's, but
+    // never counted by it, so the level flow's indices stay the levels. A catalogue scene runs
+    // with activeSceneIndex() -1; a name of the build list wins over the catalogue's.
+    void setCatalogue(std::vector<SceneDef> scenes) { catalogue_ = std::move(scenes); }
+    const std::vector<SceneDef>& catalogue() const { return catalogue_; }
     // Loads take effect at the end of the current frame. Unknown scenes are refused with a
-    // log line (and false / null).
+    // log line (and false / null). Names are looked up in the build list, then the catalogue.
     bool loadScene(int index);
     bool loadScene(std::string_view name);
     std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
     // Loads the scene at once (outside a frame: the start of a run, tests).
     bool loadSceneNow(int index);
+    bool loadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return activeSceneName_; }
     int activeSceneIndex() const { return activeSceneIndex_; }
     // Changes with every scene load; handles of an earlier scene read absent.
@@ -234,7 +241,7 @@ private:
     void destroyComponentNow(Component* component);
     void flushDestroys();
     void unloadScene();
-    bool switchScene(int index);
+    bool switchScene(int slot);
     void broadcast(std::uint32_t bit, const std::function<void(Component&)>& call);
     struct Pose {
         Vec3 position;
@@ -289,13 +296,19 @@ private:
     ObjectRef pointerCapture_;
     Vec2 pressPosition_{0};
 
+    // Scene slots: 0 … sceneCount() − 1 the build list, then the catalogue.
+    const SceneDef* slotAt(int slot) const;
+    int slotOf(std::string_view name) const;
+
     std::vector<SceneDef> buildList_;
+    std::vector<SceneDef> catalogue_;
     std::string activeSceneName_;
     int activeSceneIndex_ = -1;
     int activeSceneId_ = 0;
     int requestedScene_ = -1;
     std::shared_ptr<AsyncLoad> pendingAsync_;
     int asyncFramesLeft_ = 0;
+    int asyncSlot_ = -1;
 
     bool paused_ = false;
     bool quitRequested_ = false;

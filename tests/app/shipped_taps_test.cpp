@@ -7,6 +7,7 @@
 #include "core/touch_manager.hpp"
 #include "fixtures/shipped_game.hpp"
 #include "fixtures/waits.hpp"
+#include "platform/physics/physics_system.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 
@@ -39,8 +40,16 @@ TEST(ShippedTaps, ATapOnTheDrawbarBuysALoaderAndATapOnTheFieldIsTheBoost) {
     EXPECT_EQ(trainOf(game), train + 1);
     EXPECT_FALSE(game.tapAt("Shop/NoSuchButton"));
 
-    // The field: the press is the virtual button "Tap" at once, its click the wallet's boost.
-    const Vec2 field(270, 600);
+    // The field: the press is the virtual button "Tap" at once, its click the wallet's boost,
+    // also where the main camera's ray finds a collider under the finger.
+    Vec2 field(270, 600);
+    SceneObject* under = nullptr;
+    for (float y = 300; y <= 900 && !under; y += 25) {
+        EngineScope scope(game.engine());
+        field = Vec2(270, y);
+        under = PhysicsSystem::of(game.engine()).pick(field);
+    }
+    ASSERT_NE(under, nullptr) << "no collider under the field";
     game.driver().input(InputEvent{InputEvent::Type::PointerDown, Key::None, field, 0, ""});
     game.frames(1);
     EXPECT_TRUE(game.engine().input().getButtonDown("Tap"));
