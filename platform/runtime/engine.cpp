@@ -499,7 +499,7 @@ bool Engine::loadScene(std::string_view name) {
     int slot = slotOf(name);
     if (slot < 0) {
         log_.write("scene: cannot load scene \"" + std::string(name) +
-                   "\": it is neither in the build list nor in the catalogue");
+                   "\": it is not in the build list or the catalogue");
         return false;
     }
     requestedScene_ = slot;
@@ -524,7 +524,7 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
     int slot = slotOf(name);
     if (slot < 0) {
         log_.write("scene: cannot load scene \"" + std::string(name) +
-                   "\" in the background: it is neither in the build list nor in the catalogue");
+                   "\" in the background: it is not in the build list or the catalogue");
         return nullptr;
     }
     if (slot < sceneCount()) return loadSceneAsync(slot);
@@ -589,7 +589,7 @@ bool Engine::loadSceneNow(std::string_view name) {
     int slot = slotOf(name);
     if (slot < 0) {
         log_.write("scene: cannot load scene \"" + std::string(name) +
-                   "\": it is neither in the build list nor in the catalogue");
+                   "\": it is not in the build list or the catalogue");
         return false;
     }
     return switchScene(slot);
@@ -608,18 +608,26 @@ void Engine::dispatchPointer(const std::vector<InputEvent>& events) {
     };
     for (const InputEvent& e : events) {
         if (e.type == InputEvent::Type::PointerDown) {
+            // One press at a time: another button pressed during a press changes the button
+            // state only (the same button again: its release was lost, a new press begins).
+            if (pressHeld_ && e.button != pressButton_) continue;
             SceneObject* hit = nullptr;
             for (auto& raycaster : raycasters_)
                 if ((hit = raycaster(e.position))) break;
             pointerCapture_ = ObjectRef(hit);
             pressPosition_ = e.position;
+            pressButton_ = e.button;
+            pressHeld_ = true;
             for (const auto& observe : pointerObservers_) observe(e, hit);
             if (SceneObject* target = pointerCapture_.get())
                 deliver(target, &Component::onPointerDown, PointerEvent{e.position, e.position, e.button});
         } else if (e.type == InputEvent::Type::PointerMove) {
+            if (!pressHeld_) continue;
             if (SceneObject* target = pointerCapture_.get())
-                deliver(target, &Component::onDrag, PointerEvent{e.position, pressPosition_, e.button});
+                deliver(target, &Component::onDrag, PointerEvent{e.position, pressPosition_, pressButton_});
         } else if (e.type == InputEvent::Type::PointerUp) {
+            if (!pressHeld_ || e.button != pressButton_) continue;
+            pressHeld_ = false;
             // The release goes to whatever received the press, wherever the pointer is now.
             for (const auto& observe : pointerObservers_) observe(e, pointerCapture_.get());
             if (SceneObject* target = pointerCapture_.get())

@@ -295,6 +295,8 @@ private:
     std::vector<PointerObserver> pointerObservers_;
     ObjectRef pointerCapture_;
     Vec2 pressPosition_{0};
+    int pressButton_ = 0;
+    bool pressHeld_ = false;
 
     // Scene slots: 0 … sceneCount() − 1 the build list, then the catalogue.
     const SceneDef* slotAt(int slot) const;

@@ -1,5 +1,6 @@
 #include "platform/runtime/input.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace fr {
@@ -48,10 +49,18 @@ std::vector<InputEvent> Input::beginFrame() {
     keysDown_.clear();
     keysUp_.clear();
     virtualDown_.clear();
-    pointerDown_ = pointerUp_ = false;
+    pointerDown_ = pointerUp_ = 0;
     std::vector<InputEvent> events;
     events.swap(queued_);
+    // Buttons out of range take no part, neither in the state nor in the dispatch.
+    const auto outOfRange = [](const InputEvent& e) {
+        const bool pointer = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerMove ||
+                             e.type == InputEvent::Type::PointerUp;
+        return pointer && (e.button < 0 || e.button >= kPointerButtons);
+    };
+    events.erase(std::remove_if(events.begin(), events.end(), outOfRange), events.end());
     for (const InputEvent& e : events) {
+        const auto mask = static_cast<std::uint8_t>(1u << static_cast<unsigned>(e.button & 7));
         switch (e.type) {
             case InputEvent::Type::KeyDown:
                 if (!keysHeld_.count(e.key)) keysDown_.insert(e.key);
@@ -63,15 +72,16 @@ std::vector<InputEvent> Input::beginFrame() {
                 break;
             case InputEvent::Type::PointerDown:
                 pointer_ = e.position;
-                pointerDown_ = pointerHeld_ = true;
+                if (!(pointerHeld_ & mask)) pointerDown_ |= mask;
+                pointerHeld_ |= mask;
                 break;
             case InputEvent::Type::PointerMove:
                 pointer_ = e.position;
                 break;
             case InputEvent::Type::PointerUp:
                 pointer_ = e.position;
-                pointerHeld_ = false;
-                pointerUp_ = true;
+                if (pointerHeld_ & mask) pointerUp_ |= mask;
+                pointerHeld_ = static_cast<std::uint8_t>(pointerHeld_ & ~mask);
                 break;
             case InputEvent::Type::VirtualDown:
                 pressVirtual(e.name);

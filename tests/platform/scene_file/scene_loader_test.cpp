@@ -499,8 +499,8 @@ TEST_F(SceneFileTest, CatalogueScenesLoadByNameBesideTheBuildList) {
     EXPECT_TRUE(load->done);
     EXPECT_TRUE(engine.findObject("Board"));
     EXPECT_FALSE(engine.loadScene("nowhere"));
-    EXPECT_TRUE(engine.log().contains(
-        "scene: cannot load scene \"nowhere\": it is neither in the build list nor in the catalogue"));
+    EXPECT_TRUE(
+        engine.log().contains("scene: cannot load scene \"nowhere\": it is not in the build list or the catalogue"));
 
     // A missing catalogue is empty where it may be missing, a fault otherwise.
     EXPECT_TRUE(loadSceneCatalogue(AssetFiles(root), "none.txt", faults, true).empty());
