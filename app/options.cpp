@@ -28,6 +28,10 @@ const char* usage() {
            "  --script FILE         timed inputs (JSON list)\n"
            "  --trace FILE          write what happens as JSON lines\n"
            "  --dump-settings       print the stored settings at the end\n"
+           "  --dump-state          print every active object with its components' fields (JSON) at the end\n"
+           "  --trace-details       add setting writes, show/hide, animator values, fills, sliders and money to the "
+           "trace\n"
+           "  --record FILE         write the seed and every input with its frame as a script that replays the run\n"
            "  --fps N               simulated frames per second of a headless run (default 60)\n"
            "  --window-size WxH     size of the window or the screenshot in pixels (default 540x960)\n"
            "  --screenshot FILE     render the frame at --at seconds offscreen into a PNG and stop\n"
@@ -56,6 +60,10 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
             o.demo = true;
         else if (a == "--dump-settings")
             o.dumpSettings = true;
+        else if (a == "--dump-state")
+            o.dumpState = true;
+        else if (a == "--trace-details")
+            o.traceDetails = true;
         else if (a == "--bot")
             o.bot = true;
         else if (a == "--help" || a == "-h")
@@ -113,6 +121,8 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--trace") {
             if (!value(o.trace)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -10,9 +10,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "automation.hpp"
 #include "bot.hpp"
 #include "demo.hpp"
 #include "game_types.hpp"
@@ -29,8 +32,10 @@
 #include "platform/runtime/frame_driver.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
+#include "platform/services/text.hpp"
 #include "platform/ui/field_tap.hpp"
 #include "platform/ui/ui_raycaster.hpp"
+#include "recording.hpp"
 #include "script.hpp"
 
 namespace fr::app {
@@ -61,7 +66,44 @@ nlohmann::json traceLine(const TraceEvent& e) {
     if (!e.field.empty()) j["field"] = e.field;
     if (e.index >= 0) j["index"] = e.index;
     if (!e.text.empty()) j["text"] = e.text;
+    if (!e.value.empty()) j["value"] = nlohmann::json::parse(e.value, nullptr, false);
     return j;
+}
+
+// The clock of a recording: its frames' seconds, one by one, then the end.
+class RecordedClock final : public Host {
+public:
+    explicit RecordedClock(std::vector<double> seconds) : seconds_(std::move(seconds)) {}
+    std::optional<double> nextFrame(FrameDriver& /*driver*/) override {
+        if (next_ >= seconds_.size()) return std::nullopt;
+        return seconds_[next_++];
+    }
+
+private:
+    std::vector<double> seconds_;
+    std::size_t next_ = 0;
+};
+
+// The stored settings become those of a document (a recording's start).
+void replaceSettings(SettingsStore& store, const std::string& document, Log& log) {
+    std::string error;
+    auto values = parseSettings(document, &error);
+    if (!values) return log.write("runner: the recording's stored settings cannot be read (" + error + ")");
+    store.deleteAll();
+    for (const auto& [key, value] : *values) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            store.setInt(key, *i);
+        else if (const auto* f = std::get_if<float>(&value))
+            store.setFloat(key, *f);
+        else
+            store.setString(key, std::get<std::string>(value));
+    }
+}
+
+std::string settingsValueText(const SettingsValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&value)) return shortestFloatForm(*f);
+    return nlohmann::json(std::get<std::string>(value)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string assetsRoot(const RunOptions& options) {
@@ -103,8 +145,29 @@ std::string catalogueHelp(const RunOptions& options) {
     return out;
 }
 
-int run(const RunOptions& options) {
+int run(const RunOptions& given) {
     registerAllTypes();
+    // The script first: a recording decides the seed, the start and the clock.
+    std::vector<ScriptStep> steps;
+    std::optional<RecordedRun> recorded;
+    if (!given.script.empty()) {
+        std::vector<std::string> faults;
+        if (!loadScript(given.script, steps, faults, &recorded)) {
+            for (const auto& f : faults) std::fprintf(stderr, "fieldrace: %s\n", f.c_str());
+            return 2;
+        }
+    }
+    RunOptions options = given;
+    if (recorded) {
+        // A replay: headless, on the recorded clock, from the recorded start.
+        options.seed = recorded->seed;
+        options.headless = true;
+        options.bot = options.bot || recorded->bot;
+        if (options.scene.empty()) options.scene = recorded->scene;
+        if (options.culture.empty()) options.culture = recorded->culture;
+        options.windowWidth = static_cast<int>(recorded->screen.x);
+        options.windowHeight = static_cast<int>(recorded->screen.y);
+    }
     Engine engine(EngineConfig{.seed = options.seed});
     Log& log = engine.log();
 
@@ -120,6 +183,17 @@ int run(const RunOptions& options) {
         std::make_unique<FileAnalytics>(dataDir, log, [&engine] { return engine.time().time; }), engine.trace()));
     engine.setSocial(std::make_unique<LocalSocialSdk>(log));
     engine.setCulture(resolveCulture(options.culture, log, systemCulture));
+    if (recorded) replaceSettings(engine.settings(), recorded->settings, log);
+    engine.trace().setDetailed(options.traceDetails);
+    if (options.traceDetails)
+        engine.settings().setWriteListener([&engine](std::string_view key, const SettingsValue& value) {
+            const char* type = std::holds_alternative<std::int32_t>(value) ? "int"
+                               : std::holds_alternative<float>(value)      ? "float"
+                                                                           : "text";
+            TraceEvent e{"setting", "", "", std::string(key), -1, type};
+            e.value = settingsValueText(value);
+            engine.trace().record(std::move(e));
+        });
 
     std::ofstream traceFile;
     if (!options.trace.empty()) {
@@ -136,14 +210,6 @@ int run(const RunOptions& options) {
         });
     }
 
-    std::vector<ScriptStep> steps;
-    if (!options.script.empty()) {
-        std::vector<std::string> faults;
-        if (!loadScript(options.script, steps, faults)) {
-            for (const auto& f : faults) std::fprintf(stderr, "fieldrace: %s\n", f.c_str());
-            return 2;
-        }
-    }
     ScriptPlayer script(std::move(steps));
     Bot bot;
 
@@ -213,6 +279,13 @@ int run(const RunOptions& options) {
     addUiRaycaster(engine);
     addCameraPointer(engine);
     addFieldTap(engine, "Tap");
+    // A recording starts before the scene loads, with the stored settings the scene wakes on.
+    std::unique_ptr<Recorder> recorder;
+    if (!options.record.empty() && !offscreen) {
+        recorder = std::make_unique<Recorder>(engine, options.seed, options.bot,
+                                              startName.empty() ? engine.sceneAt(start)->name : startName);
+        script.setListener([&recorder](const ScriptStep& step) { recorder->scriptStep(step); });
+    }
     if (!(startName.empty() ? engine.loadSceneNow(start) : engine.loadSceneNow(startName))) {
         // The faults are in the log, one per line.
         std::fprintf(stderr, "fieldrace: the scene \"%s\" could not be loaded\n",
@@ -222,8 +295,34 @@ int run(const RunOptions& options) {
 
     // One frame loop whatever the host: the bot and the script play before each frame.
     const auto play = [&](FrameDriver& driver) {
-        if (options.bot) driver.addBeforeFrame([&] { bot.beforeFrame(engine); });
+        if (recorder) {
+            recorder->attach(driver);
+            driver.addBeforeFrame([&] { recorder->beforeFrame(); });
+        }
+        if (options.bot)
+            driver.addBeforeFrame([&] {
+                // The bot's inputs are its own: a replay's bot makes them again.
+                if (recorder) recorder->setCapturing(false);
+                bot.beforeFrame(engine);
+                if (recorder) recorder->setCapturing(true);
+            });
         driver.addBeforeFrame([&] { script.beforeFrame(engine); });
+    };
+    // What a run leaves at its end: the recording, the dumps.
+    const auto finish = [&]() -> int {
+        if (recorder) {
+            std::ofstream out(options.record, std::ios::binary | std::ios::trunc);
+            out << recorder->script().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            if (!out) {
+                std::fprintf(stderr, "fieldrace: cannot write the recording %s\n", options.record.c_str());
+                return 1;
+            }
+            recorder.reset();
+        }
+        if (options.dumpSettings) std::cout << engine.settings().document() << std::endl;
+        if (options.dumpState)
+            std::cout << dumpState(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+        return 0;
     };
     if (offscreen) {
         const auto shoot = [&]() -> int {
@@ -275,19 +374,19 @@ int run(const RunOptions& options) {
         const auto frames = static_cast<long>(driver.frames());
         std::printf("fieldrace: %ld frames in %.1f s (%.1f frames a second, %d draw calls a frame)\n", frames, wall,
                     wall > 0 ? static_cast<double>(frames) / wall : 0.0, renderer.stats().drawCalls);
-        if (options.dumpSettings) std::cout << engine.settings().document() << std::endl;
-        return 0;
+        return finish();
     }
     // Headless: a virtual clock of 1/fps a frame for the seconds asked (6 by default).
+    // A replay: the recorded clock instead.
     const double seconds = options.seconds.value_or(6.0);
-    NullHost host(1.0 / options.fps, static_cast<std::int64_t>(std::llround(seconds * options.fps)));
-    FrameDriver driver(engine, host);
+    NullHost virtualClock(1.0 / options.fps, static_cast<std::int64_t>(std::llround(seconds * options.fps)));
+    RecordedClock recordedClock(recorded ? recorded->clock : std::vector<double>{});
+    FrameDriver driver(engine, recorded ? static_cast<Host&>(recordedClock) : static_cast<Host&>(virtualClock));
     play(driver);
     endOnSignal(driver);
     driver.run();
     engine.quit();
-    if (options.dumpSettings) std::cout << engine.settings().document() << std::endl;
-    return 0;
+    return finish();
 }
 
 }  // namespace fr::app

@@ -170,6 +170,7 @@ void PhysicsSystem::deliver(physics::ColliderId self, physics::ColliderId other,
         Collider* a = colliderOf(self);
         Collider* b = colliderOf(other);
         if (!a || !b) return;
+        Engine::CallerScope calling(engine_, c);
         call(c, *a, *b);
     }
 }

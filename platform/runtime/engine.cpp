@@ -260,8 +260,34 @@ void Engine::dispatchPhase(int list, void (Component::*call)()) {
             ensureStarted(*c);
             if (!entries[i] || !c->isActiveAndEnabled()) continue;
         }
+        CallerScope calling(*this, *c);
         (c->*call)();
     }
+}
+
+void Engine::traceDetail(std::string kind, const SceneObject* object, const Component* component, std::string field,
+                         std::string text, std::string value) {
+    if (!trace_.detailed()) return;
+    TraceEvent e{std::move(kind),
+                 object ? object->path() : std::string(),
+                 component ? component->type().name : std::string(),
+                 std::move(field),
+                 -1,
+                 std::move(text)};
+    e.value = std::move(value);
+    trace_.record(std::move(e));
+}
+
+Component* Engine::caller() const {
+    return detail::lookupComponent(caller_);
+}
+
+Engine::CallerScope::CallerScope(Engine& engine, Component& component) : engine_(engine), previous_(engine.caller_) {
+    engine.caller_ = component.handle();
+}
+
+Engine::CallerScope::~CallerScope() {
+    engine_.caller_ = previous_;
 }
 
 void Engine::removeFromLists(Component& c) {
@@ -603,7 +629,10 @@ void Engine::dispatchPointer(const std::vector<InputEvent>& events) {
         Handle<SceneObject> alive(target);
         for (std::size_t i = 0; alive && i < target->components().size(); ++i) {
             Component& c = *target->components()[i];
-            if ((c.type().callbacks & kCbPointer) && c.isActiveAndEnabled()) (c.*call)(e);
+            if ((c.type().callbacks & kCbPointer) && c.isActiveAndEnabled()) {
+                CallerScope calling(target->engine(), c);
+                (c.*call)(e);
+            }
         }
     };
     for (const InputEvent& e : events) {

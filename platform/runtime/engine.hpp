@@ -193,6 +193,24 @@ public:
     // it, so that code outside a callback (a test, the bot between frames) reads like code
     // inside one.
     static Engine* current() { return current_; }
+    // The component whose callback, operation or effect hook runs now (null: none), for the
+    // trace's sources (a money gain names the component that paid it).
+    Component* caller() const;
+    // Records a detailed trace event when the trace is detailed (Trace::setDetailed): the
+    // object's path and the component's type where given.
+    void traceDetail(std::string kind, const SceneObject* object, const Component* component, std::string field,
+                     std::string text, std::string value = {});
+    class CallerScope {
+    public:
+        CallerScope(Engine& engine, Component& component);
+        ~CallerScope();
+        CallerScope(const CallerScope&) = delete;
+        CallerScope& operator=(const CallerScope&) = delete;
+
+    private:
+        Engine& engine_;
+        RawHandle previous_;
+    };
 
     // What the engine holds for its scene by kind (docs/ARCHITECTURE.md, "Where state lives"):
     // the scene-wide instances (SceneInstance) and the interfaces that components register
@@ -296,6 +314,7 @@ private:
     ObjectRef pointerCapture_;
     Vec2 pressPosition_{0};
     int pressButton_ = 0;
+    RawHandle caller_{};
     bool pressHeld_ = false;
 
     // Scene slots: 0 … sceneCount() − 1 the build list, then the catalogue.

@@ -5,26 +5,39 @@
 
 namespace fr {
 
+namespace {
+
+struct Named {
+    const char* name;
+    Key key;
+};
+constexpr Named kNamedKeys[] = {{"Space", Key::Space},
+                                {"Escape", Key::Escape},
+                                {"Enter", Key::Enter},
+                                {"Tab", Key::Tab},
+                                {"Backspace", Key::Backspace},
+                                {"Left", Key::Left},
+                                {"Right", Key::Right},
+                                {"Up", Key::Up},
+                                {"Down", Key::Down}};
+
+}  // namespace
+
+std::string keyName(Key key) {
+    for (const Named& n : kNamedKeys)
+        if (n.key == key) return n.name;
+    const auto code = static_cast<unsigned>(key);
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
+    return "";
+}
+
 Key keyFromName(std::string_view name) {
     if (name.size() == 1) {
         char c = name[0];
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return static_cast<Key>(c);
     }
-    struct Named {
-        const char* name;
-        Key key;
-    };
-    static const Named named[] = {{"Space", Key::Space},
-                                  {"Escape", Key::Escape},
-                                  {"Enter", Key::Enter},
-                                  {"Tab", Key::Tab},
-                                  {"Backspace", Key::Backspace},
-                                  {"Left", Key::Left},
-                                  {"Right", Key::Right},
-                                  {"Up", Key::Up},
-                                  {"Down", Key::Down}};
-    for (const Named& n : named)
+    for (const Named& n : kNamedKeys)
         if (name == n.name) return n.key;
     return Key::None;
 }

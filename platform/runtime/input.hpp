@@ -4,6 +4,7 @@
 // colliders (see Engine).
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ enum class Key : std::uint16_t {
 
 // Key by name ("A", "Space", "Escape", "1"); Key::None when unknown.
 Key keyFromName(std::string_view name);
+// The name keyFromName reads ("A", "Space", "1"); "" for Key::None.
+std::string keyName(Key key);
 
 struct InputEvent {
     enum class Type : std::uint8_t { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, VirtualDown, VirtualUp };
@@ -86,7 +89,12 @@ inline constexpr int kPointerButtons = 8;
 class Input {
 public:
     // Backends and scripts queue events; they take effect at the next frame's step 1.
-    void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    void queue(InputEvent event) {
+        if (queueListener_) queueListener_(event);
+        queued_.push_back(std::move(event));
+    }
+    // Sees every event queued, whoever queues it (a recording keeps them).
+    void setQueueListener(std::function<void(const InputEvent&)> listener) { queueListener_ = std::move(listener); }
 
     bool getKeyDown(Key key) const { return keysDown_.count(key) != 0; }  // went down this frame
     bool getKey(Key key) const { return keysHeld_.count(key) != 0; }
@@ -109,6 +117,7 @@ public:
 
 private:
     std::vector<InputEvent> queued_;
+    std::function<void(const InputEvent&)> queueListener_;
     std::set<Key> keysDown_, keysHeld_, keysUp_;
     std::set<std::string, std::less<>> virtualDown_, virtualHeld_;
     static bool bit(std::uint8_t buttons, int button) {
