@@ -46,8 +46,13 @@ void Crate::awake() {
     if (Label* l = label.get()) l->setText("$" + toText(price));
 }
 
+void Crate::onPointerUp(const PointerEvent& /*event*/) {
+    ++taps;
+    engine().log().write("demo: " + object().name() + " tapped (" + std::to_string(taps) + ")");
+}
+
 void Crate::describe(TypeBuilder<Crate>& t) {
-    t.field("label", &Crate::label).field("price", &Crate::price);
+    t.field("label", &Crate::label).field("price", &Crate::price).field("taps", &Crate::taps);
 }
 
 void DemoWallet::Add(int amount) {

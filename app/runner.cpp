@@ -312,7 +312,13 @@ int run(const RunOptions& given) {
     const auto finish = [&]() -> int {
         if (recorder) {
             std::ofstream out(options.record, std::ios::binary | std::ios::trunc);
-            out << recorder->script().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            // One step a line.
+            const nlohmann::json recording = recorder->script();
+            out << "[\n";
+            for (std::size_t i = 0; i < recording.size(); ++i)
+                out << recording[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                    << (i + 1 < recording.size() ? ",\n" : "\n");
+            out << "]\n";
             if (!out) {
                 std::fprintf(stderr, "fieldrace: cannot write the recording %s\n", options.record.c_str());
                 return 1;
