@@ -33,12 +33,20 @@ Sequence DemoClock::Show() {
     }
 }
 
+void DemoClock::CopyCrateOnto(SceneObject* place) {
+    SceneObject* tmpl = crateTemplate.get();
+    if (!tmpl || !place) return;
+    SceneObject* copy = engine().instantiate(*tmpl, place->position() + Vec3(0, 1, 0), identityQuat());
+    say(format("made {0} on {1}", copy->name(), place->name()));
+}
+
 void DemoClock::say(const std::string& line) {
     engine().log().write("demo: " + line);
 }
 
 void DemoClock::describe(TypeBuilder<DemoClock>& t) {
     t.field("crateTemplate", &DemoClock::crateTemplate).field("nextScene", &DemoClock::nextScene);
+    t.op("CopyCrateOnto", &DemoClock::CopyCrateOnto);
 }
 
 void Crate::awake() {

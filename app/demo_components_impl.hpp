@@ -17,6 +17,8 @@ public:
     void start() override;
     void onApplicationQuit() override;
     Sequence Show();
+    // A crate copied onto `place` (an object argument: scripts give it by path).
+    void CopyCrateOnto(SceneObject* place);
     void say(const std::string& line);
     static void describe(TypeBuilder<DemoClock>& t);
 };

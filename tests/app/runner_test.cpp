@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "automation.hpp"
 #include "options.hpp"
 #include "runner.hpp"
 
@@ -91,6 +93,92 @@ TEST_F(RunnerTest, DemoSceneFileRunsAScriptedButtonAndTracesIt) {
         "sound Wallet gainFeel coin",
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RunnerTest, AScriptTapsACrateByPathAndReadsBackWhatChanged) {
+    // The crate's collider takes the tap through the main camera; get, set and a call with
+    // an object argument work by path; the detailed trace has the stored setting's write.
+    const std::string trace = (dir / "trace.jsonl").string();
+    const std::string script = write("tap.json", R"([
+        {"at": 0.2, "tap": "Field/CrateA"},
+        {"at": 0.3, "get": {"object": "Field/CrateA", "component": "Crate", "field": "taps"}},
+        {"at": 0.3, "get": {"object": "Field/CrateB", "component": "Crate", "field": "taps"}},
+        {"at": 0.4, "set": {"object": "Wallet", "component": "DemoWallet", "field": "moneyLabel",
+                            "value": {"object": "Field/CrateB/label", "component": "Label"}}},
+        {"at": 0.5, "call": {"object": "Wallet", "component": "DemoWallet", "op": "Add", "args": [7]}},
+        {"at": 0.6, "call": {"object": "Clock", "component": "DemoClock", "op": "CopyCrateOnto", "args": ["Ball"]}},
+        {"at": 0.7, "get": {"object": "Crate(Clone)/label", "component": "Label", "field": "text"}},
+        {"at": 0.8, "set": {"object": "Wallet", "component": "DemoWallet", "field": "money", "value": "lots"}},
+        {"at": 0.9, "tap": "NoSuchThing"}])");
+    RunOptions o = options({"--headless", "--scene", "demo", "--seconds", "1", "--data-dir", (dir / "data").string(),
+                            "--trace", trace, "--trace-details", "--script", script});
+    ASSERT_EQ(fr::app::run(o), 0);
+    std::vector<std::string> seen;
+    for (const auto& e : readTrace(trace)) {
+        const std::string kind = e["kind"];
+        if (kind == "get" || kind == "set")
+            seen.push_back(kind + " " + e["object"].get<std::string>() + " " + e["field"].get<std::string>() + " " +
+                           e["value"].dump());
+        else if (kind == "setting")
+            seen.push_back("setting " + e["field"].get<std::string>() + " " + e["text"].get<std::string>() + " " +
+                           e["value"].dump());
+        else if (kind == "label" && e["object"] == "Field/CrateB/label")
+            seen.push_back("label " + e["text"].get<std::string>());
+        else if (kind == "log" && e["text"].get<std::string>().rfind("script:", 0) == 0)
+            seen.push_back(e["text"]);
+    }
+    const std::vector<std::string> expected = {
+        "label $25",
+        "setting demoRuns int 1",
+        "get Field/CrateA taps 1",
+        "get Field/CrateB taps 0",
+        R"(set Wallet moneyLabel {"component":"Label","object":"Field/CrateB/label"})",
+        "label $7",  // the wallet now writes to the crate's label
+        R"(get Crate(Clone)/label text "$10")",
+        "script: money: expected an integer, found \"lots\"",
+        "script: no active object on screen at \"NoSuchThing\"",
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RunnerTest, TheStateDumpOfTheDemoHoldsEveryActiveObjectWithItsFields) {
+    const std::string script = write("taps.json", R"([{"at": 0.2, "tap": "Field/CrateB"}])");
+    RunOptions o = options({"--headless", "--scene", "demo", "--seconds", "0.5", "--data-dir", (dir / "data").string(),
+                            "--dump-state", "--script", script});
+    ::testing::internal::CaptureStdout();
+    const int status = fr::app::run(o);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0);
+    const auto dump = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(dump.is_object()) << out.substr(0, 400);
+    EXPECT_EQ(dump["scene"], "demo");
+    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_FALSE(dump.contains("truncated"));
+    std::map<std::string, nlohmann::json> byPath;
+    for (const auto& object : dump["objects"]) byPath[object["path"]] = object;
+    for (const char* path :
+         {"Canvas", "Canvas/Money", "Wallet", "Clock", "Main Camera", "Field/CrateA", "Field/CrateB/label"})
+        EXPECT_TRUE(byPath.count(path)) << path;
+    EXPECT_FALSE(byPath.count("Crate")) << "templates are not in the dump";
+    const auto& crate = byPath["Field/CrateB"];
+    EXPECT_EQ(crate["layer"], 3);
+    EXPECT_EQ(crate["tag"], "Maize");
+    ASSERT_EQ(crate["components"].size(), 2u);
+    EXPECT_EQ(crate["components"][0]["type"], "Crate");
+    EXPECT_EQ(crate["components"][0]["fields"]["price"], 25);
+    EXPECT_EQ(crate["components"][0]["fields"]["taps"], 1);
+    EXPECT_EQ(crate["components"][0]["fields"]["label"],
+              (nlohmann::json{{"object", "Field/CrateB/label"}, {"component", "Label"}}));
+    EXPECT_EQ(crate["components"][1]["type"], "BoxCollider");
+    EXPECT_EQ(byPath["Canvas/Money"]["components"][1]["fields"]["text"], "$0");
+
+    // The dump stays within its bound: what does not fit is counted.
+    fr::Engine engine;
+    engine.log().setEcho(nullptr);
+    for (int i = 0; i < 50; ++i) engine.createObject("o" + std::to_string(i));
+    const auto small = fr::app::dumpState(engine, 200);
+    EXPECT_LT(small["objects"].size(), 50u);
+    EXPECT_EQ(small["objects"].size() + small["truncated"].get<std::size_t>(), 50u);
 }
 
 TEST_F(RunnerTest, BrokenSceneFileIsAMessageAndAFailure) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/touch_manager.hpp"
 #include "fixtures/shipped_game.hpp"
 #include "fixtures/waits.hpp"
@@ -57,6 +59,30 @@ TEST(ShippedTaps, ATapOnTheDrawbarBuysALoaderAndATapOnTheFieldIsTheBoost) {
     game.frames(1);
     EXPECT_FALSE(game.engine().input().getButton("Tap"));
     EXPECT_GT(wallet->timeBoosted, 0);
+}
+
+TEST(ShippedTaps, TheDetailedTraceNamesWhoPaysAndWhoSpends) {
+    ShippedGame game;
+    game.engine().trace().setDetailed(true);
+    ASSERT_TRUE(game.start());
+    game.frames(2);
+    TouchManager* wallet = walletOf(game);
+    ASSERT_NE(wallet, nullptr);
+    const ShippedShop shop = shippedShop();
+    ASSERT_TRUE(waitUntil(
+        game, [&] { return wallet->Money >= static_cast<float>(shop.prices[0]); }, 30, "the money for the drawbar"));
+    ASSERT_TRUE(game.tapAt("Shop/Drawbar"));
+    std::set<std::string> gains, spendings;
+    bool shown = false;
+    for (const TraceEvent& e : game.engine().trace().events()) {
+        if (e.kind == "money" && e.field == "AddMoney") gains.insert(e.component);
+        if (e.kind == "money" && e.field == "RemoveMoney")
+            spendings.insert(e.component + " " + e.object + " " + e.value);
+        if (e.kind == "active") shown = true;
+    }
+    EXPECT_TRUE(gains.count("Loader")) << "the loaders pay the harvest";
+    EXPECT_EQ(spendings, (std::set<std::string>{"Button Shop/Drawbar " + std::to_string(shop.prices[0])}));
+    EXPECT_TRUE(shown);
 }
 
 TEST(ShippedTaps, TwoGamesSideBySideKeepToTheirOwnObjects) {
