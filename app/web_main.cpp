@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "automation.hpp"
 #include "demo.hpp"
 #include "game_types.hpp"
 #include "platform/physics/physics_system.hpp"
@@ -25,6 +26,7 @@
 #include "platform/web/web_culture.hpp"
 #include "platform/web/web_runner.hpp"
 #include "platform/web/web_settings.hpp"
+#include "recording.hpp"
 #include "web_input.hpp"
 #include "web_state.hpp"
 
@@ -55,7 +57,25 @@ EM_JS(void, fr_page_scene, (char* out, int capacity), {
 });
 // clang-format on
 
+// The page's recording: every input since the start, for fieldrace_save_recording().
+std::unique_ptr<fr::app::Recorder> recording;
+
 }  // namespace
+
+// The page's test functions (docs/WEB.md): the run so far as a runner script that replays it
+// headless (`fieldrace --script FILE`), and the state dump; C strings valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_save_recording() {
+    static std::string text;
+    text = recording ? recording->script().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "[]";
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_dump_state() {
+    static std::string text;
+    fr::WebRunner* runner = fr::WebRunner::current();
+    text = runner ? fr::app::dumpState(runner->engine()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "{}";
+    return text.c_str();
+}
 
 int main() {
     fr::app::registerAllTypes();
@@ -114,6 +134,11 @@ int main() {
     fr_page_scene(scene, static_cast<int>(sizeof scene));
     const std::string sceneName = scene;
     if (!sceneName.empty()) log.write("web: the page asks for the scene \"" + sceneName + "\"");
+    // Recorded from before the first scene wakes, with the stored settings it wakes on.
+    const fr::SceneDef* first = engine.sceneAt(0);
+    recording = std::make_unique<fr::app::Recorder>(engine, 1, false,
+                                                    sceneName.empty() && first ? first->name : sceneName);
+    recording->attach(runner.driver());
     if (!(sceneName.empty() ? engine.loadSceneNow(0) : engine.loadSceneNow(sceneName))) {
         // The faults are in the log, one per line.
         log.write("web: the first scene could not be loaded");
@@ -123,6 +148,7 @@ int main() {
     runner.setBeforeFrame([] {
         canvas.fitToCssSize();
         engine.setScreenSize(fr::Vec2(canvas.width(), canvas.height()));
+        recording->beforeFrame();
     });
     runner.addStateProvider("canvas", [] {
         return nlohmann::json{{"width", canvas.width()},           {"height", canvas.height()},

@@ -187,6 +187,15 @@ async function main() {
           savedOnPause.ints.harvestLoadersCount === hidden.train.levels.length,
           `paused at frame ${hidden.frame}, resumed to frame ${shown.frame}, stored Money ${savedOnPause && savedOnPause.floats.Money}`);
 
+    // 5b. The page's "save recording" holds the run so far as a runner script: the recorded
+    // start and clock, the drawbar's tap, the pause and the resume, each with its frame.
+    const recording = await page.evaluate(() => JSON.parse(Module.ccall('fieldrace_save_recording', 'string', [], [])));
+    const header = recording[0] && recording[0].recording;
+    check('save recording', header !== undefined && header.clock.length >= hidden.frame &&
+          header.settings.length > 0 && recording.some((s) => s.down && s.frame > 0) &&
+          recording.some((s) => s.pause === true) && recording.some((s) => s.pause === false),
+          `${recording.length} steps, ${header ? header.clock.length : 0} frames recorded`);
+
     // 6. The progress survives a reload: the train as it was, at least the Money there was.
     const beforeReload = await stateOf(page);
     await page.reload();
