@@ -36,6 +36,7 @@ const char* usage() {
            "  --window-size WxH     size of the window or the screenshot in pixels (default 540x960)\n"
            "  --screenshot FILE     render the frame at --at seconds offscreen into a PNG and stop\n"
            "  --at S                simulated second of the screenshot (default 1)\n"
+           "  --audio-out FILE      headless: write the game's sound, mixed frame by frame, to a WAV\n"
            "  --demo                the runtime demo instead of the game\n"
            "  --bot                 a simple player: harvests, boosts, buys the cheapest it can afford\n"
            "  --help                this text\n";
@@ -107,6 +108,8 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
             if (!value(v)) return std::nullopt;
             if (!parseDouble(v, o.at) || o.at < 0)
                 return error = "--at needs a number of seconds, not \"" + v + "\"", std::nullopt;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--culture") {

@@ -30,6 +30,7 @@ struct RunOptions {
     int windowHeight = 960;
     std::string screenshot;  // a PNG of the frame at `at` seconds, rendered offscreen
     double at = 1;           // simulated seconds of the screenshot
+    std::string audioOut;    // headless: the mix of every frame into a 16-bit WAV
     bool help = false;
 };
 

@@ -88,11 +88,15 @@ void Recorder::beforeFrame() {
 void Recorder::scriptStep(const ScriptStep& step) {
     using K = ScriptStep::Kind;
     switch (step.kind) {
+        case K::Pause:
+            // A pause for a time is the host's: its pause and resume reach the recording
+            // through the driver.
+            if (step.seconds > 0) break;
+            [[fallthrough]];
         case K::Press:
         case K::Call:
         case K::Set:
         case K::Quit:
-        case K::Pause:
         case K::Screen: {
             ScriptStep s = step;
             s.pointer = 0;

@@ -17,14 +17,20 @@
 
 #include "automation.hpp"
 #include "bot.hpp"
+#include "core/sound_settings.hpp"
 #include "demo.hpp"
 #include "game_types.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "platform/audio/wav_writer.hpp"
 #include "platform/desktop/file_analytics.hpp"
 #include "platform/desktop/file_settings.hpp"
 #include "platform/desktop/system_culture.hpp"
 #include "platform/desktop/window.hpp"
+#include "platform/haptics/haptics.hpp"
 #include "platform/headless/app_signals.hpp"
+#include "platform/headless/loopback_audio.hpp"
 #include "platform/headless/screenshot_host.hpp"
+#include "platform/openal/openal_backend.hpp"
 #include "platform/physics/physics_system.hpp"
 #include "platform/render/frame_capture.hpp"
 #include "platform/render/renderer.hpp"
@@ -127,6 +133,31 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
 }
 
 constexpr const char* kCatalogueFile = "scene_catalogue.txt";
+
+// The headless clock: a frame of 1/fps each pass. A script's pause step pauses the
+// application for a number of the clock's frames, as switching away from a window does;
+// the sound goes on being mixed meanwhile (silence: every voice holds).
+class HeadlessHost final : public NullHost {
+public:
+    HeadlessHost(Engine& engine, double frameSeconds, std::int64_t frames)
+        : NullHost(frameSeconds, frames), engine_(engine) {}
+    void pauseFor(FrameDriver& driver, double seconds) {
+        pausedFrames_ = std::max<std::int64_t>(1, std::llround(seconds / frameSeconds()));
+        driver.setPaused(true);
+    }
+    std::optional<double> nextFrame(FrameDriver& driver) override {
+        const std::optional<double> seconds = NullHost::nextFrame(driver);
+        if (seconds && pausedFrames_ > 0) {
+            if (AudioService* audio = engine_.audio()) audio->update(*seconds);
+            if (--pausedFrames_ == 0) driver.setPaused(false);
+        }
+        return seconds;
+    }
+
+private:
+    Engine& engine_;
+    std::int64_t pausedFrames_ = 0;
+};
 
 }  // namespace
 
@@ -273,6 +304,33 @@ int run(const RunOptions& given) {
         windowed = window.open(WindowConfig{options.windowWidth, options.windowHeight, "Fieldrace"}, why);
         if (!windowed) std::fprintf(stderr, "fieldrace: %s; running headless instead\n", why.c_str());
     }
+    // Sound: the system's output in a window; headless, the loopback device's mix of every
+    // frame into --audio-out; none for a screenshot. The player's switches apply to both.
+    WavWriter wav;
+    int wavRate = 0;
+    if (windowed) {
+        engine.setAudio(std::make_unique<AudioService>(openAudioBackend(kAudioVoices, log), &log));
+    } else if (!options.audioOut.empty() && !offscreen) {
+        std::string why;
+        auto loopback = LoopbackAudio::open(LoopbackConfig{}, why);
+        if (!loopback) {
+            std::fprintf(stderr, "fieldrace: no sound for --audio-out: %s\n", why.c_str());
+            return 2;
+        }
+        if (!wav.open(options.audioOut, loopback->sampleRate(), 2, why)) {
+            std::fprintf(stderr, "fieldrace: cannot write the sound file %s: %s\n", options.audioOut.c_str(),
+                         why.c_str());
+            return 2;
+        }
+        wavRate = loopback->sampleRate();
+        loopback->setSink([&wav](std::span<const float> samples) { wav.write(samples); });
+        engine.setAudio(std::make_unique<AudioService>(std::move(loopback), &log));
+    }
+    if (AudioService* audio = engine.audio()) audio->addGameSounds();
+    engine.setHaptics(std::make_unique<NullHaptics>());
+    applySoundSettings(engine);
+    if (AudioService* audio = engine.audio()) audio->playMusic("music");
+
     const std::string fontFolder = assets.root() + "/fonts";
     // Screen elements are asked before the colliders under the pointer, so that a click or
     // a script's tap on a button reaches the button; a press on the field is the boost too.
@@ -385,13 +443,20 @@ int run(const RunOptions& given) {
     // Headless: a virtual clock of 1/fps a frame for the seconds asked (6 by default).
     // A replay: the recorded clock instead.
     const double seconds = options.seconds.value_or(6.0);
-    NullHost virtualClock(1.0 / options.fps, static_cast<std::int64_t>(std::llround(seconds * options.fps)));
+    HeadlessHost virtualClock(engine, 1.0 / options.fps,
+                              static_cast<std::int64_t>(std::llround(seconds * options.fps)));
     RecordedClock recordedClock(recorded ? recorded->clock : std::vector<double>{});
     FrameDriver driver(engine, recorded ? static_cast<Host&>(recordedClock) : static_cast<Host&>(virtualClock));
+    script.setPause([&](double pause) { virtualClock.pauseFor(driver, pause); });
     play(driver);
     endOnSignal(driver);
     driver.run();
     engine.quit();
+    if (wav.isOpen()) {
+        wav.close();
+        std::printf("fieldrace: wrote %s (%.1f s of sound, %lld samples clipped)\n", options.audioOut.c_str(),
+                    static_cast<double>(wav.framesWritten()) / wavRate, static_cast<long long>(wav.clippedSamples()));
+    }
     return finish();
 }
 

@@ -161,7 +161,9 @@ bool parseScript(const std::string& text, const std::string& path, std::vector<S
                             : k == "down" ? ScriptStep::Kind::Down
                             : k == "drag" ? ScriptStep::Kind::Drag
                                           : ScriptStep::Kind::Up;
-            } else if (k == "quit" && v.is_boolean())
+            } else if (k == "pause" && v.is_number() && v.get<double>() > 0 && v.get<double>() <= 3600)
+                step.kind = ScriptStep::Kind::Pause, step.seconds = v.get<double>();
+            else if (k == "quit" && v.is_boolean())
                 step.kind = ScriptStep::Kind::Quit;
             else if (k == "pause" && v.is_boolean())
                 step.kind = ScriptStep::Kind::Pause, step.flag = v.get<bool>();
@@ -290,7 +292,12 @@ void ScriptPlayer::run(Engine& engine, const ScriptStep& s) {
             engine.requestQuit();
             break;
         case ScriptStep::Kind::Pause:
-            engine.setPaused(s.flag);
+            if (s.seconds <= 0)
+                engine.setPaused(s.flag);  // recordings: paused or resumed before this frame
+            else if (pause_)
+                pause_(s.seconds);
+            else
+                log.write("script: a pause step is played by headless runs only");
             break;
         case ScriptStep::Kind::Screen:
             engine.setScreenSize(s.point);

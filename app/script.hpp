@@ -8,11 +8,13 @@
 //    {"at": 3.0, "call": {"object": "Shop", "component": "Shop", "op": "BuyButton", "args": [0]}},
 //    {"at": 3.1, "get": {"object": "Wallet", "component": "TouchManager", "field": "Money"}},
 //    {"at": 3.2, "set": {"object": "Wallet", "component": "TouchManager", "field": "Money", "value": 50}},
+//    {"at": 5.0, "pause": 2.0},   (headless: the application paused for 2 s of the host's clock)
 //    {"at": 9.0, "quit": true}]
 // A recording (--record) is a script too: its first step carries the run's seed, scene,
 // screen, culture, stored settings and frame clock, and its inputs carry their frame.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,10 +53,11 @@ struct ScriptStep {
     std::string op;         // Call; Get, Set: the field
     nlohmann::json args;    // Call: the arguments; Set: the value
     Key key = Key::None;
-    std::string name;   // Button, ButtonDown, ButtonUp
-    Vec2 point{0};      // Tap … Up (without a path), Screen
-    int pointer = 0;    // Tap … Up: the pointer button
-    bool flag = false;  // Pause
+    std::string name;    // Button, ButtonDown, ButtonUp
+    Vec2 point{0};       // Tap … Up (without a path), Screen
+    int pointer = 0;     // Tap … Up: the pointer button
+    bool flag = false;   // Pause without seconds: paused (true) or resumed
+    double seconds = 0;  // Pause: paused for so long (headless), 0: by `flag`
 };
 
 // The run a recording was made of: the replay starts the same way and plays the same clock.
@@ -84,11 +87,15 @@ public:
     bool finished() const { return next_ >= steps_.size(); }
     // Sees every step that runs, with the frame it runs before (a recording keeps them).
     void setListener(std::function<void(const ScriptStep&)> listener) { listener_ = std::move(listener); }
+    // What a pause step does (the headless runner pauses the application for that long);
+    // without it a pause step is logged and skipped.
+    void setPause(std::function<void(double seconds)> pause) { pause_ = std::move(pause); }
 
 private:
     void run(Engine& engine, const ScriptStep& step);
     std::vector<ScriptStep> steps_;
     std::size_t next_ = 0;
+    std::function<void(double)> pause_;
     std::vector<Key> releaseKeys_;
     std::vector<std::string> releaseButtons_;
     bool releasePointer_ = false;

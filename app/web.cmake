@@ -31,8 +31,9 @@ target_link_options(fieldrace PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   ${preload})
 
-# The page of our own.
-set(page_files index.html fieldrace.css)
+# The page of our own, the web app's manifest and icons.
+set(page_files index.html fieldrace.css manifest.webmanifest icons/icon-192.png icons/icon-512.png
+               icons/icon-maskable-512.png icons/apple-touch-icon.png icons/favicon-32.png)
 set(page_outputs)
 foreach(file ${page_files})
   add_custom_command(OUTPUT ${site}/${file}
@@ -40,4 +41,14 @@ foreach(file ${page_files})
                      DEPENDS ${CMAKE_SOURCE_DIR}/web/${file} VERBATIM)
   list(APPEND page_outputs ${site}/${file})
 endforeach()
-add_custom_target(fr_web_page ALL DEPENDS ${page_outputs})
+
+# The service worker, written after every build with the digest of the files it keeps, so
+# that a new build replaces the cache of the one before (docs/WEB.md).
+set(worker_files index.html fieldrace.css fieldrace.js fieldrace.wasm fieldrace.data ${page_files})
+list(REMOVE_DUPLICATES worker_files)
+add_custom_command(OUTPUT ${site}/sw.js
+                   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in
+                           "-DFILES=${worker_files}" -P ${CMAKE_CURRENT_SOURCE_DIR}/web_worker.cmake
+                   DEPENDS fieldrace ${page_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js.in
+                           ${CMAKE_CURRENT_SOURCE_DIR}/web_worker.cmake VERBATIM)
+add_custom_target(fr_web_page ALL DEPENDS ${page_outputs} ${site}/sw.js)

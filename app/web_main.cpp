@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "automation.hpp"
+#include "core/sound_settings.hpp"
 #include "demo.hpp"
 #include "game_types.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "platform/openal/openal_backend.hpp"
 #include "platform/physics/physics_system.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
@@ -24,6 +27,7 @@
 #include "platform/web/web_analytics.hpp"
 #include "platform/web/web_canvas.hpp"
 #include "platform/web/web_culture.hpp"
+#include "platform/web/web_haptics.hpp"
 #include "platform/web/web_runner.hpp"
 #include "platform/web/web_settings.hpp"
 #include "recording.hpp"
@@ -60,6 +64,16 @@ EM_JS(void, fr_page_scene, (char* out, int capacity), {
 // The page's recording: every input since the start, for fieldrace_save_recording().
 std::unique_ptr<fr::app::Recorder> recording;
 
+// The state of the page's audio: the web toolchain's OpenAL plays through a Web Audio
+// context that the browser keeps suspended until the first touch, click or key.
+// clang-format off
+EM_JS(int, fr_audio_context_state, (), {
+    if (typeof AL === "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+    var state = AL.currentCtx.audioCtx.state;
+    return state === "running" ? 2 : state === "suspended" ? 1 : 3;
+});
+// clang-format on
+
 }  // namespace
 
 // The page's test functions (docs/WEB.md): the run so far as a runner script that replays it
@@ -73,7 +87,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_save_recording() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_dump_state() {
     static std::string text;
     fr::WebRunner* runner = fr::WebRunner::current();
-    text = runner ? fr::app::dumpState(runner->engine()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "{}";
+    text = runner ? fr::app::dumpState(runner->engine()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                  : "{}";
     return text.c_str();
 }
 
@@ -87,6 +102,13 @@ int main() {
     engine.setAnalytics(std::make_unique<fr::WebAnalytics>([] { return engine.time().time; }));
     engine.setSocial(std::make_unique<fr::LocalSocialSdk>(log));
     engine.setCulture(fr::resolveCulture("", log, fr::systemCulture));
+    // Sound through the web toolchain's OpenAL (Web Audio), the vibration motor where there
+    // is one, both as the player's stored switches say.
+    engine.setAudio(std::make_unique<fr::AudioService>(fr::openAudioBackend(fr::kAudioVoices, log), &log));
+    engine.audio()->addGameSounds();
+    engine.setHaptics(std::make_unique<fr::WebHaptics>());
+    fr::applySoundSettings(engine);
+    engine.audio()->playMusic("music");
 
     // The preloaded data is the assets folder at the root of the virtual file system.
     static const char* const kFont = "/fonts/DejaVuSans.ttf";
@@ -136,8 +158,8 @@ int main() {
     if (!sceneName.empty()) log.write("web: the page asks for the scene \"" + sceneName + "\"");
     // Recorded from before the first scene wakes, with the stored settings it wakes on.
     const fr::SceneDef* first = engine.sceneAt(0);
-    recording = std::make_unique<fr::app::Recorder>(engine, 1, false,
-                                                    sceneName.empty() && first ? first->name : sceneName);
+    recording =
+        std::make_unique<fr::app::Recorder>(engine, 1, false, sceneName.empty() && first ? first->name : sceneName);
     recording->attach(runner.driver());
     if (!(sceneName.empty() ? engine.loadSceneNow(0) : engine.loadSceneNow(sceneName))) {
         // The faults are in the log, one per line.
@@ -156,6 +178,16 @@ int main() {
                               {"pixelRatio", canvas.pixelRatio()}, {"webgl2", canvas.hasContext()}};
     });
     runner.addStateProvider("culture", [] { return engine.culture().name; });
+    runner.addStateProvider("audio", [] {
+        static const char* const kContext[] = {"none", "suspended", "running", "closed"};
+        const fr::SoundSwitches on = fr::readSoundSwitches(engine.settings());
+        return nlohmann::json{{"context", kContext[fr_audio_context_state()]},
+                              {"music", engine.audio()->musicPlaying()},
+                              {"soundOn", on.sound},
+                              {"musicOn", on.music},
+                              {"vibrationOn", on.vibration},
+                              {"vibration", engine.haptics()->available()}};
+    });
     runner.addStateProvider("fontBytes", [fontBytes] { return fontBytes; });
     runner.addStateProvider("render", [] {
         return nlohmann::json{{"drawCalls", renderer.stats().drawCalls},

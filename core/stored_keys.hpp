@@ -77,6 +77,11 @@ inline constexpr IntKey TutComplete{"TutComplete", 0};
 inline constexpr IntKey CurrentPlug{"CurrentPlug", 0};
 inline constexpr IntKeyFamily Pipes{"Pipes", 0};  // + cable level
 
+// The player's switches (1 on, 0 off).
+inline constexpr IntKey SoundOn{"SoundOn", 1};
+inline constexpr IntKey MusicOn{"MusicOn", 1};
+inline constexpr IntKey VibrationOn{"VibrationOn", 1};
+
 // The silo yard holds at most this many silos; "SilosCount" reads within it, in the race
 // scene and in the store scene alike.
 inline constexpr std::int32_t kSiloYardCapacity = 16;

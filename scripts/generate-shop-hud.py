@@ -69,7 +69,9 @@ def unlocked(name):
 
 
 def bought(i, name):
-    return [{"play": {"ref": "./" + name, "component": "FeedbackPlayer"}}, {"sound": "buy"},
+    # A merge sounds and feels like one; the other purchases ring the till.
+    feel = [{"sound": "merge"}, {"haptic": "medium"}] if name == "Merge" else [{"sound": "purchase"}, {"haptic": "light"}]
+    return [{"play": {"ref": "./" + name, "component": "FeedbackPlayer"}}] + feel + [
             {"hide": "./Hints/Slot%d" % i},
             # The next shop prompt may be due now.
             {"call": {"target": {"ref": "./Hints", "component": "Tut"}, "op": "TutRunningCall"}}]

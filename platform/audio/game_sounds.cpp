@@ -389,6 +389,37 @@ Notes pickup() {
         Note{.wave = Wave::Sine, .at = 0.07f, .attack = 0.002f, .release = 0.1f, .startHz = midiHz(96), .gain = 0.4f}};
 }
 
+// Click: the tick of a screen button, a short high sine drop over a pinch of noise; felt
+// more than heard, so that a menu's taps do not compete with the race.
+Notes click() {
+    Notes n{Note{.wave = Wave::Sine,
+                 .attack = 0.001f,
+                 .release = 0.03f,
+                 .startHz = midiHz(98),
+                 .endHz = midiHz(91),
+                 .gain = 0.7f}};
+    hiss(n, 0, 0.002f, 0.008f, 4000, 0.3f, 17);
+    return n;
+}
+
+// Hint: a soft two-note nudge, C6 then up a fifth to G6 on a triangle with a little
+// vibrato: "look here", gentler than any reward.
+Notes hint() {
+    Notes n;
+    const float notes[] = {84, 91};
+    for (int i = 0; i < 2; ++i)
+        n.push_back(Note{.wave = Wave::Triangle,
+                         .at = 0.11f * static_cast<float>(i),
+                         .attack = 0.01f,
+                         .hold = 0.04f,
+                         .release = 0.22f,
+                         .startHz = midiHz(notes[i]),
+                         .vibratoHz = 5,
+                         .vibratoCents = 10,
+                         .gain = 0.6f});
+    return n;
+}
+
 // Music -------------------------------------------------------------------------------------
 
 // Four bars of C, G, Am and F at 120 beats a minute: kick and snare, off-beat hats, a
@@ -488,6 +519,8 @@ const std::vector<GameSound>& gameSounds() {
         {"plug_payout", rules(0.55f, 2, 0.08f, 3, 0, 0.4f, {0, 2, 4, 5, 7}), false, plugPayout},
         {"hit", rules(0.7f, 3, 0.06f, 3, 0.06f), false, hit},
         {"pickup", rules(0.45f, 2, 0.05f, 3, 0, 0.35f, {0, 2, 4, 7, 9, 12}), false, pickup},
+        {"click", rules(0.55f, 2, 0.05f, 2, 0.04f), false, click},
+        {"hint", rules(0.35f, 2, 0.6f, 1), false, hint},
         {"music", rules(1, 0, 0), true, music},
     };
     return table;

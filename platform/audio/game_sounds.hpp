@@ -1,5 +1,5 @@
 #pragma once
-// The game's sounds, made by the synthesiser when the audio service starts: fifteen effects
+// The game's sounds, made by the synthesiser when the audio service starts: seventeen effects
 // and a music loop, each with the rules it plays by. Scene files name them in sound
 // actions ({"sound": "coin"}). docs/PLATFORM_SERVICES.md gives the reasoning behind each.
 

@@ -276,6 +276,13 @@ void UiPass::icon(const std::string& name, const UiBox& tile, const Color& color
         shape(at(0.0f, -0.25f, 0.5f, 0.25f), color, none, 0, 2, 1);
     } else if (name == "income") {  // a coin
         shape(at(-0.45f, -0.45f, 0.45f, 0.45f), Color{1, 0.706f, 0, color.a}, Color{0.72f, 0.5f, 0, color.a}, 0, 2, 1);
+    } else if (name == "settings") {  // three sliders with their knobs
+        const float knobs[] = {-0.2f, 0.25f, -0.05f};
+        for (int i = 0; i < 3; ++i) {
+            const float y = 0.3f - 0.3f * static_cast<float>(i);
+            shape(at(-0.5f, y - 0.04f, 0.5f, y + 0.04f), color, none, side * 0.04f, 0, 1);
+            shape(at(knobs[i] - 0.12f, y - 0.12f, knobs[i] + 0.12f, y + 0.12f), color, none, 0, 2, 1);
+        }
     } else if (name == "drawbar") {  // a wagon on its bar
         shape(at(-0.5f, -0.1f, 0.3f, 0.3f), color, none, side * 0.05f, 0, 1);
         shape(at(0.3f, 0.02f, 0.5f, 0.1f), color, none, 0, 0, 1);

@@ -47,6 +47,14 @@ EMSCRIPTEN_KEEPALIVE void fr_web_page_hidden(int hidden) {
     if (running) running->pageHidden(hidden != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void fr_web_page_turned(int turned) {
+    if (running) running->pageTurned(turned != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int fieldrace_race_running() {
+    return running && running->raceRunning() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* fieldrace_state_json() {
     static std::string text;
     text = running ? running->stateJson() : "{}";
@@ -91,6 +99,7 @@ std::string WebRunner::stateJson() const {
     state["frame"] = engine_.time().frameCount;
     state["time"] = engine_.time().time;
     state["paused"] = engine_.paused();
+    state["turned"] = turned_;
     state["settings"] = nlohmann::ordered_json::parse(engine_.settings().document(), nullptr, false);
     for (const auto& [name, provider] : providers_) state[name] = provider();
     return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -115,10 +124,26 @@ void WebRunner::present(FrameDriver& /*driver*/) {
 }
 
 void WebRunner::pageHidden(bool hidden) {
-    if (hidden == engine_.paused()) return;
-    engine_.log().write(hidden ? "web: page hidden; pausing and saving" : "web: page visible again; resuming");
-    driver_.setPaused(hidden);
-    lastMs_ = -1;  // hidden time is not played
+    hidden_ = hidden;
+    applyPause(hidden ? "web: page hidden; pausing and saving" : "web: page visible again; resuming");
+}
+
+void WebRunner::pageTurned(bool turned) {
+    turned_ = turned;
+    applyPause(turned ? "web: the phone is held sideways; pausing and saving" : "web: the phone is upright; resuming");
+}
+
+void WebRunner::applyPause(const char* why) {
+    const bool paused = hidden_ || turned_;
+    if (paused == engine_.paused()) return;
+    engine_.log().write(why);
+    driver_.setPaused(paused);
+    lastMs_ = -1;  // paused time is not played
+}
+
+bool WebRunner::raceRunning() const {
+    const int index = engine_.activeSceneIndex();
+    return !engine_.paused() && index >= 0 && index < engine_.sceneCount() - 1;
 }
 
 }  // namespace fr

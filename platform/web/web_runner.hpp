@@ -7,8 +7,9 @@
 //
 // Pause: a hidden page ("visibilitychange" to hidden, or "pagehide") pauses the engine,
 // which runs the pause callbacks and persists the stored settings at once; visible again
-// resumes it. Hidden time is not game time: the first frame after a resume has the delta
-// of one display frame.
+// resumes it. A phone held sideways (the page shows its "turn your phone" hint) pauses it
+// the same way until it is upright again. Hidden time is not game time: the first frame
+// after a resume has the delta of one display frame.
 
 #include <functional>
 #include <string>
@@ -52,6 +53,11 @@ public:
     void present(FrameDriver& driver) override;
     // The page was hidden (true) or shown again (false).
     void pageHidden(bool hidden);
+    // The phone was turned sideways (true) or upright again (false).
+    void pageTurned(bool turned);
+    // Whether a race level runs and is not paused (the page keeps the screen awake then):
+    // every scene of the build list but the last, the store scene.
+    bool raceRunning() const;
     Engine& engine() { return engine_; }
 
     // The runner of the page, or null.
@@ -64,6 +70,9 @@ private:
     double nowMs_ = 0;
     double lastMs_ = -1;  // none: the next frame is the first one, or the first after a resume
     bool firstFrameShown_ = false;
+    bool hidden_ = false;
+    bool turned_ = false;
+    void applyPause(const char* why);
 };
 
 }  // namespace fr
@@ -72,4 +81,6 @@ extern "C" {
 // The state JSON of the running page (WebRunner::stateJson). The text stays valid until the
 // next call. `{}` when no runner runs.
 const char* fieldrace_state_json();
+// 1 while a race level runs (WebRunner::raceRunning), else 0.
+int fieldrace_race_running();
 }

@@ -9,6 +9,7 @@
 
 #include "automation.hpp"
 #include "options.hpp"
+#include "platform/audio/synth.hpp"
 #include "runner.hpp"
 
 namespace fs = std::filesystem;
@@ -203,6 +204,8 @@ TEST_F(RunnerTest, BadArgumentsAndScriptsAreRefused) {
         "[{\"at\": 1, \"tap\": [1]}]",
         "[{\"at\": 1, \"call\": {\"object\": \"x\", \"component\": \"NoSuchType\", \"op\": \"Go\"}}]",
         "[{\"at\": 1, \"quit\": true, \"key\": \"A\"}]",
+        "[{\"at\": 1, \"pause\": 0}]",
+        "[{\"at\": 1, \"pause\": 1e9}]",
     };
     for (const char* s : scripts) {
         RunOptions o = options({"--headless", "--demo", "--seconds", "1", "--data-dir", (dir / "data").string(),
@@ -219,6 +222,73 @@ TEST_F(RunnerTest, ScriptedQuitEndsTheRunEarly) {
     auto lines = readTrace(trace);
     ASSERT_FALSE(lines.empty());
     EXPECT_LT(lines.back()["time"].get<double>(), 1.0);
+}
+
+// A 16-bit stereo WAV as the runner writes it (the canonical 44-byte header), as floats.
+std::vector<float> readWav(const fs::path& path, int& sampleRate) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples;
+    if (bytes.size() < 44 || std::string(bytes.data(), 4) != "RIFF" || std::string(bytes.data() + 8, 4) != "WAVE")
+        return samples;
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    sampleRate = static_cast<int>(u32(24));
+    const std::size_t data = std::min<std::size_t>(u32(40), bytes.size() - 44);
+    for (std::size_t i = 44; i + 1 < 44 + data; i += 2) {
+        const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        samples.push_back(static_cast<float>(v) / 32768.0f);
+    }
+    return samples;
+}
+
+TEST_F(RunnerTest, AudioOutWritesTheRaceMixWithSilenceWhilePaused) {
+    // The bot plays the first level; at 8 s the application pauses for 2 s of the clock.
+    const fs::path wav = dir / "race.wav";
+    RunOptions o =
+        options({"--headless", "--bot", "--seconds", "20", "--seed", "7", "--data-dir", (dir / "data").string(),
+                 "--audio-out", wav.string(), "--script", write("pause.json", "[{\"at\": 8, \"pause\": 2}]")});
+    ASSERT_EQ(fr::app::run(o), 0);
+    int rate = 0;
+    const std::vector<float> samples = readWav(wav, rate);
+    ASSERT_EQ(rate, 48000);
+    // Every frame of the clock is mixed, the paused ones too: 20 s of sound.
+    ASSERT_NEAR(static_cast<double>(samples.size()) / 2 / rate, 20.0, 0.05);
+    const auto levels = [&](double from, double to) {
+        const auto first = static_cast<std::size_t>(from * rate) * 2;
+        const auto last = std::min(samples.size(), static_cast<std::size_t>(to * rate) * 2);
+        return fr::measure(samples.data() + first, (last - first) / 2, rate);
+    };
+    const fr::Levels whole = levels(0, 20);
+    const fr::Levels before = levels(1, 8);
+    const fr::Levels paused = levels(8.1, 9.9);
+    const fr::Levels after = levels(10.5, 20);
+    // Sound while the race runs (the music under the effects), below full scale: nothing
+    // reached the clamp.
+    EXPECT_GT(before.rms, fr::fromDbfs(-40));
+    EXPECT_GT(after.rms, fr::fromDbfs(-40));
+    EXPECT_LT(whole.peak, 32767.0f / 32768.0f);
+    EXPECT_LT(std::abs(whole.dc), 0.01f);
+    // Silence while paused: every voice holds.
+    EXPECT_EQ(paused.peak, 0.0f);
+}
+
+TEST_F(RunnerTest, TheStoredSwitchesSilenceTheMix) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"ints": {"SoundOn": 0, "MusicOn": 0}})";
+    const fs::path wav = dir / "muted.wav";
+    RunOptions o =
+        options({"--headless", "--bot", "--seconds", "6", "--data-dir", data.string(), "--audio-out", wav.string()});
+    ASSERT_EQ(fr::app::run(o), 0);
+    int rate = 0;
+    const std::vector<float> samples = readWav(wav, rate);
+    ASSERT_FALSE(samples.empty());
+    EXPECT_EQ(fr::measure(samples.data(), samples.size() / 2, rate).peak, 0.0f);
 }
 
 }  // namespace

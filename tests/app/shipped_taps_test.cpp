@@ -10,6 +10,7 @@
 #include "fixtures/shipped_game.hpp"
 #include "fixtures/waits.hpp"
 #include "platform/physics/physics_system.hpp"
+#include "platform/ui/label.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 
@@ -108,6 +109,31 @@ TEST(ShippedTaps, TwoGamesSideBySideKeepToTheirOwnObjects) {
     EXPECT_EQ(secondWallet->Money, secondMoney) << "the first game's harvest paid the second wallet";
     EXPECT_EQ(first.engine().settings().getInt("Prices0", 0), shop.priceAfter(0, 1));
     EXPECT_FALSE(second.engine().settings().hasKey("Prices0"));
+}
+
+TEST(ShippedTaps, TheSettingsPanelOpensOverTheRaceAndItsTogglesAreStored) {
+    ShippedGame game;
+    ASSERT_TRUE(game.start());
+    game.frames(2);
+    TouchManager* wallet = walletOf(game);
+    ASSERT_NE(wallet, nullptr);
+    SceneObject* settings = game.engine().findObject("Settings");  // the copy of the template, not the template
+    ASSERT_NE(settings, nullptr);
+    const auto panelShown = [&] { return settings->find("Panel") && settings->find("Panel")->activeInHierarchy(); };
+    EXPECT_FALSE(panelShown());
+    ASSERT_TRUE(game.tapAt("Settings/Gear"));
+    EXPECT_TRUE(panelShown());
+    ASSERT_TRUE(game.tapAt("Settings/Panel/Window/Music"));
+    EXPECT_EQ(game.engine().settings().getInt("MusicOn", -1), 0);
+    EXPECT_EQ(game.engine().findObject("Settings/Panel/Window/Music/Label")->getComponent<Label>()->text(),
+              "Music: OFF");
+    // The panel is over the field: a tap on its window is not the boost.
+    const float boosted = wallet->timeBoosted;
+    ASSERT_TRUE(game.tapAt("Settings/Panel/Window"));
+    EXPECT_EQ(wallet->timeBoosted, boosted);
+    EXPECT_TRUE(panelShown());
+    ASSERT_TRUE(game.tapAt("Settings/Panel/Window/Close"));
+    EXPECT_FALSE(panelShown());
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // on the drawbar button buys a loader, a hidden page pauses and saves, the progress survives
 // a reload, a damaged stored progress starts the game from the last good copy or from
 // defaults, a damaged item that fills the storage quota does not block saving, and a
-// browser without WebGL 2 gets a message instead of the game.
+// browser without WebGL 2 gets a message instead of the game. As a web app: the manifest and
+// its icons, audio that starts on the first touch and stops while the page is hidden, the
+// screen kept awake in a race, the game inside the safe area of a notched screen, a hint
+// instead of a sideways game, and a second visit that starts with the network cut.
 //   node browser_test.mjs [SITE_FOLDER]      (default: build/web/site)
 // Prints one line per check and ends with "N passed, M failed"; exits 0 only if all passed.
 
@@ -108,6 +111,18 @@ async function main() {
       executablePath, headless: true, args: flags,
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
     });
+    // A phone's browser holds audio back until the first touch; headless Chromium does not,
+    // so every audio context starts suspended here until the page has seen a gesture.
+    await context.addInitScript(() => {
+      const Original = window.AudioContext;
+      if (!Original) return;
+      window.AudioContext = class extends Original {
+        constructor(...args) {
+          super(...args);
+          if (!(navigator.userActivation && navigator.userActivation.hasBeenActive)) this.suspend();
+        }
+      };
+    });
     const page = context.pages()[0] || await context.newPage();
     page.on('console', (message) => console_.push(message.text()));
     page.on('pageerror', (error) => console_.push('page error: ' + error.message));
@@ -150,6 +165,10 @@ async function main() {
     check('money grows', later.balance.Money > start.balance.Money && later.time > start.time,
           `Money ${start.balance.Money} at ${start.time.toFixed(1)} s, ${later.balance.Money} at ${later.time.toFixed(1)} s`);
 
+    // 3b. Audio waits for the first touch (the page plays nothing before it); the music
+    // loops from the start.
+    const silentAtFirst = await stateOf(page);
+
     // 4. A tap on the drawbar button at its place on the screen buys a loader once Money
     // pays for it: the train grows by one. The price is the shop's own, from the state.
     const drawbarPrice = state.shop.prices[0];
@@ -166,12 +185,25 @@ async function main() {
           `button at ${drawbar ? `${drawbar.x.toFixed(0)},${drawbar.y.toFixed(0)} ${drawbar.width.toFixed(0)}x${drawbar.height.toFixed(0)}` : 'nowhere'}` +
           ` CSS pixels, Money ${beforeTap.balance.Money}, train ${JSON.stringify(beforeTap.train)} -> ${JSON.stringify(afterTap.train)}`);
 
+    // 4b. The first touch started the audio.
+    const touched = await untilState(page, 'state.audio.context === "running"', null, 5000).then(() => true, () => false);
+    const afterTouch = await stateOf(page);
+    check('audio starts on the first touch', silentAtFirst.audio.context === 'suspended' && touched &&
+          afterTouch.audio.music === true && afterTouch.audio.soundOn && afterTouch.audio.musicOn,
+          `before the touch ${JSON.stringify(silentAtFirst.audio)}, after it ${JSON.stringify(afterTouch.audio)}`);
+
+    // 4c. The screen is kept awake while the race runs.
+    const wake = await page.waitForFunction(() => window.fieldraceWakeLock === 'held', null, { timeout: 5000 })
+      .then(() => 'held', async () => page.evaluate(() => window.fieldraceWakeLock));
+    check('the screen stays awake in a race', wake === 'held', `wake lock ${wake}`);
+
     // 5. A hidden page pauses (and saves the progress at once); shown again it runs on.
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     });
     const hidden = await stateOf(page);
+    const audioHidden = await untilState(page, 'state.audio.context === "suspended"', null, 3000).then(() => true, () => false);
     const savedOnPause = await page.evaluate(() => JSON.parse(localStorage.getItem('fieldrace.settings') || 'null'));
     await page.waitForTimeout(300);
     const stillHidden = await stateOf(page);
@@ -181,13 +213,15 @@ async function main() {
     });
     await page.waitForTimeout(300);
     const shown = await stateOf(page);
+    const audioBack = await untilState(page, 'state.audio.context === "running"', null, 3000).then(() => true, () => false);
+    check('audio stops while the page is hidden', audioHidden && audioBack, `suspended while hidden: ${audioHidden}, running again: ${audioBack}`);
     check('pause', hidden.paused && stillHidden.frame === hidden.frame && stillHidden.time === hidden.time &&
           !shown.paused && shown.frame > hidden.frame && savedOnPause !== null &&
           Math.abs(savedOnPause.floats.Money - hidden.balance.Money) <= 1e-6 * Math.max(1, hidden.balance.Money) &&
           savedOnPause.ints.harvestLoadersCount === hidden.train.levels.length,
           `paused at frame ${hidden.frame}, resumed to frame ${shown.frame}, stored Money ${savedOnPause && savedOnPause.floats.Money}`);
 
-    // 5b. The page's "save recording" holds the run so far as a runner script: the recorded
+    // 5a. The page's "save recording" holds the run so far as a runner script: the recorded
     // start and clock, the drawbar's tap, the pause and the resume, each with its frame.
     const recording = await page.evaluate(() => JSON.parse(Module.ccall('fieldrace_save_recording', 'string', [], [])));
     const header = recording[0] && recording[0].recording;
@@ -196,11 +230,28 @@ async function main() {
           recording.some((s) => s.pause === true) && recording.some((s) => s.pause === false),
           `${recording.length} steps, ${header ? header.clock.length : 0} frames recorded`);
 
+    // 5b. The settings panel by touch: the music switched off, then closed again.
+    const tapRect = async (target, objectPath) => {
+      const box = await rectOf(target, objectPath);
+      if (box) await target.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      return box !== null;
+    };
+    const gear = await tapRect(page, 'Settings/Gear');
+    await page.waitForTimeout(200);
+    const toggled = await tapRect(page, 'Settings/Panel/Window/Music');
+    await untilState(page, 'state.audio.musicOn === false', null, 3000).catch(() => {});
+    const musicOff = await stateOf(page);
+    const closed = await tapRect(page, 'Settings/Panel/Window/Close');
+
     // 6. The progress survives a reload: the train as it was, at least the Money there was.
     const beforeReload = await stateOf(page);
     await page.reload();
     await firstFrame(page);
     const reloaded = await stateOf(page);
+    check('the sound switches persist across a reload', gear && toggled && closed && !musicOff.audio.musicOn &&
+          !musicOff.audio.music && musicOff.audio.soundOn && !reloaded.audio.musicOn && !reloaded.audio.music &&
+          reloaded.audio.soundOn && reloaded.settings.ints.MusicOn === 0,
+          `after the toggle ${JSON.stringify(musicOff.audio)}, after the reload ${JSON.stringify(reloaded.audio)}`);
     check('progress survives a reload', reloaded.balance.Money >= beforeReload.balance.Money &&
           JSON.stringify(reloaded.train) === JSON.stringify(beforeReload.train),
           `Money ${beforeReload.balance.Money} -> ${reloaded.balance.Money}, ` +
@@ -303,6 +354,85 @@ async function main() {
           `stored Money ${quotaStored.settings && quotaStored.settings.floats.Money} of ${quotaHidden.balance.Money}, ` +
           `after a reload ${quotaReloaded.balance.Money}, largest set-aside item ${quotaStored.largestKept} characters; ${quotaLine}`);
     await quota.close();
+
+    // 10. The web app's manifest: installable in portrait, full screen, with the icons a
+    // phone asks for, each of them an image of its size.
+    const appPage = await context.newPage();
+    await appPage.goto(url);
+    await firstFrame(appPage);
+    const manifest = await appPage.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const response = await fetch(link.href);
+      const body = await response.json();
+      const icons = [];
+      for (const icon of body.icons || []) {
+        const image = new Image();
+        image.src = new URL(icon.src, link.href).href;
+        try { await image.decode(); icons.push({ sizes: icon.sizes, purpose: icon.purpose, width: image.width, height: image.height }); }
+        catch { icons.push({ sizes: icon.sizes, broken: true }); }
+      }
+      return { body, icons, apple: !!document.querySelector('link[rel="apple-touch-icon"]') };
+    });
+    const iconsRight = manifest.icons.length >= 3 && manifest.icons.every((i) => !i.broken && i.sizes === `${i.width}x${i.height}`) &&
+                       manifest.icons.some((i) => i.width === 192) && manifest.icons.some((i) => i.width === 512 && i.purpose === 'maskable');
+    check('web app manifest', manifest.body.name === 'Fieldrace' && manifest.body.display === 'fullscreen' &&
+          manifest.body.orientation === 'portrait' && /^#/.test(manifest.body.theme_color) && iconsRight && manifest.apple,
+          `${manifest.body.name}, ${manifest.body.display}, ${manifest.body.orientation}, icons ${JSON.stringify(manifest.icons)}`);
+
+    // 11. A phone held sideways shows the hint and the game waits; upright, it plays on.
+    await appPage.setViewportSize({ width: 844, height: 390 });
+    const sideways = await untilState(appPage, 'state.paused && state.turned', null, 3000).then(() => true, () => false);
+    const hint = await appPage.evaluate(() => ({
+      turn: getComputedStyle(document.getElementById('turn')).display,
+      canvas: getComputedStyle(document.getElementById('canvas')).visibility,
+    }));
+    const sidewaysFrame = (await stateOf(appPage)).frame;
+    await appPage.waitForTimeout(300);
+    const stillSideways = (await stateOf(appPage)).frame;
+    await appPage.setViewportSize({ width: 390, height: 844 });
+    const upright = await untilState(appPage, '!state.paused && !state.turned && state.frame > arg', stillSideways, 3000)
+      .then(() => true, () => false);
+    check('a sideways phone shows a hint', sideways && hint.turn === 'flex' && hint.canvas === 'hidden' &&
+          stillSideways === sidewaysFrame && upright, `paused sideways: ${sideways}, hint ${JSON.stringify(hint)}, resumed: ${upright}`);
+    await appPage.close();
+
+    // 12. Under a notch and a home indicator (emulated safe-area insets) the game, and with
+    // it the HUD, keeps inside the safe area.
+    const notched = await context.newPage();
+    const cdp = await context.newCDPSession(notched);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    await notched.goto(url);
+    await firstFrame(notched);
+    const safe = await notched.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, height: r.height };
+    });
+    const money = await rectOf(notched, 'Canvas/MoneyPanel');
+    check('the game keeps inside the safe area', safe.top >= 47 - 0.5 && safe.bottom <= 844 - 34 + 0.5 &&
+          Math.abs(safe.height - (844 - 47 - 34)) <= 1 && (money === null || money.y >= 47 - 0.5),
+          `canvas ${safe.top.toFixed(1)}..${safe.bottom.toFixed(1)} of 844 CSS pixels under insets 47/34` +
+          (money ? `, money at ${money.y.toFixed(1)}` : ''));
+    await notched.close();
+
+    // 13. The second visit starts with the network cut: the service worker kept the files.
+    const controlled = await context.newPage();
+    await controlled.goto(url);
+    await firstFrame(controlled);
+    const ready = await controlled.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
+                                                   null, { timeout: 10000 }).then(() => true, () => false);
+    await controlled.close();
+    server.kill();
+    await new Promise((r) => setTimeout(r, 200));
+    const offline = await context.newPage();
+    const offlineLines = [];
+    offline.on('console', (message) => { offlineLines.push(message.text()); console_.push(message.text()); });
+    const served = await offline.goto(url).then(() => true, (error) => { offlineLines.push(error.message); return false; });
+    const started = served && await firstFrame(offline).then(() => true, () => false);
+    const offlineState = started ? await stateOf(offline) : null;
+    const serverDown = !(await answers(url));
+    check('a second visit starts offline', ready && serverDown && started && offlineState.scene.index === 0 && offlineState.frame >= 1,
+          `controlled by the worker: ${ready}, server down: ${serverDown}, started: ${started}`);
+    await offline.close();
 
     // 9. Without WebGL 2 the page says so and loads nothing.
     const bare = await context.newPage();

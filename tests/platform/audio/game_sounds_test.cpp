@@ -45,10 +45,11 @@ constexpr Expected kEffects[] = {
     {"silo_drop", 0.15, 0.4, 100, 400},       {"silo_merge", 0.4, 0.8, 400, 900},
     {"customer_buy", 0.08, 0.2, 1500, 2500},  {"cable_snap", 0.05, 0.15, 2000, 5000},
     {"plug_payout", 0.2, 0.4, 3000, 6000},    {"hit", 0.12, 0.3, 1000, 3000},
-    {"pickup", 0.1, 0.25, 700, 1500},
+    {"pickup", 0.1, 0.25, 700, 1500},         {"click", 0.02, 0.06, 1500, 6000},
+    {"hint", 0.25, 0.5, 900, 2000},
 };
 
-TEST(GameSounds, TheTableHoldsTheFifteenEffectsAndTheMusicLast) {
+TEST(GameSounds, TheTableHoldsTheSeventeenEffectsAndTheMusicLast) {
     ASSERT_EQ(gameSounds().size(), std::size(kEffects) + 1);
     for (std::size_t i = 0; i < std::size(kEffects); ++i) {
         EXPECT_EQ(gameSounds()[i].name, kEffects[i].name);

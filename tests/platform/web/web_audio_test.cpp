@@ -14,7 +14,7 @@ TEST(WebAudio, WithoutAnAudioContextTheGamePlaysSilently) {
     EXPECT_TRUE(log.contains("audio: no audio output device; playing without sound"));
     EXPECT_EQ(audio.backend().name(), "no audio");
     audio.addGameSounds();
-    EXPECT_TRUE(log.contains("audio: 16 sounds synthesised in"));
+    EXPECT_TRUE(log.contains("audio: 18 sounds synthesised in"));
     EXPECT_TRUE(audio.play("coin"));
     EXPECT_FALSE(audio.play("coin")) << "the cooldown still holds";
     EXPECT_TRUE(audio.playMusic("music"));

@@ -71,6 +71,20 @@ TEST_F(WebRunnerTest, HiddenPagePausesAndSavesAtOnce) {
     EXPECT_NEAR(engine_.time().time - timeHidden, 1.0 / 60, 1e-6);
 }
 
+TEST_F(WebRunnerTest, ASidewaysPhonePausesUntilUprightAndVisible) {
+    runner_.frame(0);
+    calls_.clear();
+    runner_.pageTurned(true);
+    EXPECT_TRUE(engine_.paused());
+    EXPECT_FALSE(runner_.raceRunning());
+    runner_.pageHidden(true);  // hidden while sideways: still one pause
+    runner_.pageTurned(false);
+    EXPECT_TRUE(engine_.paused()) << "upright but hidden";
+    runner_.pageHidden(false);
+    EXPECT_FALSE(engine_.paused());
+    EXPECT_EQ(calls_, (std::vector<std::string>{"A:pause", "A:resume"}));
+}
+
 TEST_F(WebRunnerTest, StateJsonHasTheBuiltInPartsAndTheProviders) {
     runner_.frame(0);
     runner_.frame(16);
@@ -85,11 +99,12 @@ TEST_F(WebRunnerTest, StateJsonHasTheBuiltInPartsAndTheProviders) {
     EXPECT_EQ(s["frame"], 2);
     EXPECT_DOUBLE_EQ(s["time"].get<double>(), engine_.time().time);
     EXPECT_EQ(s["paused"], false);
+    EXPECT_EQ(s["turned"], false);
     EXPECT_EQ(s["settings"]["ints"]["demoRuns"], 2);
     EXPECT_EQ(s["settings"]["texts"]["harvestID"], "Harvester_A");
     EXPECT_EQ(s["race"]["position"], 1);
     EXPECT_EQ(s["balance"], 12.5);
-    EXPECT_EQ(s.size(), 7u);
+    EXPECT_EQ(s.size(), 8u);
     EXPECT_EQ(s, state());
 }
 
