@@ -46,14 +46,17 @@ Recorder::Recorder(Engine& engine, std::uint64_t seed, bool bot, std::string sce
 void Recorder::attach(FrameDriver& driver) {
     driver_ = &driver;
     driver.setFrameListener([this](double seconds) {
+        beforeFrame_ = false;
         if (run_.clock.size() < kMaxFrames)
             run_.clock.push_back(seconds);
         else
             full_ = true;
     });
     driver.setPauseListener([this](bool paused) {
+        // Before the frame (a script's pause) the replay's script plays it; between frames
+        // (the window, the page, the headless clock) the replay's clock does.
         ScriptStep s;
-        s.kind = ScriptStep::Kind::Pause;
+        s.kind = beforeFrame_ ? ScriptStep::Kind::Pause : ScriptStep::Kind::HostPause;
         s.flag = paused;
         add(std::move(s));
     });
@@ -76,6 +79,7 @@ void Recorder::add(ScriptStep step) {
 }
 
 void Recorder::beforeFrame() {
+    beforeFrame_ = true;
     const Vec2 screen = engine_.screenSize();
     if (screen == screen_) return;
     screen_ = screen;

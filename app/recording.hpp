@@ -44,6 +44,7 @@ private:
     std::vector<ScriptStep> steps_;
     Vec2 screen_{0};
     bool capturing_ = true;
+    bool beforeFrame_ = false;  // between the driver's before-frame calls and the frame
     bool full_ = false;
 };
 

@@ -76,11 +76,17 @@ nlohmann::json traceLine(const TraceEvent& e) {
     return j;
 }
 
-// The clock of a recording: its frames' seconds, one by one, then the end.
+// The clock of a recording: its frames' seconds, one by one, then the end; and the pauses
+// and resumes that came between frames, played before the frame they came before.
 class RecordedClock final : public Host {
 public:
-    explicit RecordedClock(std::vector<double> seconds) : seconds_(std::move(seconds)) {}
-    std::optional<double> nextFrame(FrameDriver& /*driver*/) override {
+    RecordedClock(std::vector<double> seconds, const std::vector<ScriptStep>& steps) : seconds_(std::move(seconds)) {
+        for (const ScriptStep& s : steps)
+            if (s.kind == ScriptStep::Kind::HostPause) pauses_.emplace_back(s.frame, s.flag);
+    }
+    std::optional<double> nextFrame(FrameDriver& driver) override {
+        const auto frame = static_cast<std::int64_t>(driver.engine().time().frameCount);
+        while (pause_ < pauses_.size() && pauses_[pause_].first <= frame) driver.setPaused(pauses_[pause_++].second);
         if (next_ >= seconds_.size()) return std::nullopt;
         return seconds_[next_++];
     }
@@ -88,6 +94,8 @@ public:
 private:
     std::vector<double> seconds_;
     std::size_t next_ = 0;
+    std::vector<std::pair<std::int64_t, bool>> pauses_;
+    std::size_t pause_ = 0;
 };
 
 // The stored settings become those of a document (a recording's start).
@@ -241,6 +249,7 @@ int run(const RunOptions& given) {
         });
     }
 
+    RecordedClock recordedClock(recorded ? recorded->clock : std::vector<double>{}, steps);
     ScriptPlayer script(std::move(steps));
     Bot bot;
 
@@ -445,7 +454,6 @@ int run(const RunOptions& given) {
     const double seconds = options.seconds.value_or(6.0);
     HeadlessHost virtualClock(engine, 1.0 / options.fps,
                               static_cast<std::int64_t>(std::llround(seconds * options.fps)));
-    RecordedClock recordedClock(recorded ? recorded->clock : std::vector<double>{});
     FrameDriver driver(engine, recorded ? static_cast<Host&>(recordedClock) : static_cast<Host&>(virtualClock));
     script.setPause([&](double pause) { virtualClock.pauseFor(driver, pause); });
     play(driver);

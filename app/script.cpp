@@ -167,6 +167,8 @@ bool parseScript(const std::string& text, const std::string& path, std::vector<S
                 step.kind = ScriptStep::Kind::Quit;
             else if (k == "pause" && v.is_boolean())
                 step.kind = ScriptStep::Kind::Pause, step.flag = v.get<bool>();
+            else if (k == "hostPause" && v.is_boolean())
+                step.kind = ScriptStep::Kind::HostPause, step.flag = v.get<bool>();
             else if (k == "screen" && readPoint(v, step.point) && step.point.x >= 1 && step.point.y >= 1)
                 step.kind = ScriptStep::Kind::Screen;
             else if (k == "recording") {
@@ -302,6 +304,8 @@ void ScriptPlayer::run(Engine& engine, const ScriptStep& s) {
         case ScriptStep::Kind::Screen:
             engine.setScreenSize(s.point);
             break;
+        case ScriptStep::Kind::HostPause:
+            break;  // the replay's clock plays these, between frames
         case ScriptStep::Kind::Get:
         case ScriptStep::Kind::Set: {
             std::string why;
@@ -406,6 +410,9 @@ nlohmann::json stepJson(const ScriptStep& s) {
             break;
         case K::Pause:
             j["pause"] = s.flag;
+            break;
+        case K::HostPause:
+            j["hostPause"] = s.flag;
             break;
         case K::Screen:
             j["screen"] = {s.point.x, s.point.y};

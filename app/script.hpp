@@ -42,6 +42,7 @@ struct ScriptStep {
         Get,
         Set,
         Pause,
+        HostPause,
         Screen,
         Quit
     };

@@ -182,6 +182,36 @@ TEST_F(RunnerTest, TheStateDumpOfTheDemoHoldsEveryActiveObjectWithItsFields) {
     EXPECT_EQ(small["objects"].size() + small["truncated"].get<std::size_t>(), 50u);
 }
 
+TEST_F(RunnerTest, ARecordedRunWithAPauseReplaysFromTheRecordingAlone) {
+    // A pause of the headless clock resumes between frames; the script's inputs, a right
+    // click and a call are recorded with their frames; the replay ends in the same state.
+    const std::string script = write("play.json", R"([
+        {"at": 0.2, "tap": "Field/CrateA"}, {"at": 0.3, "pause": 0.25},
+        {"at": 0.5, "tap": [270, 400], "pointer": 1},
+        {"at": 0.6, "call": {"object": "Wallet", "component": "DemoWallet", "op": "Add", "args": [3]}}])");
+    const std::string recording = (dir / "recording.json").string();
+    const auto dumpOf = [&](std::vector<std::string> args) {
+        ::testing::internal::CaptureStdout();
+        const int status = fr::app::run(options(std::move(args)));
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0);
+        return out;
+    };
+    const std::string played =
+        dumpOf({"--headless", "--scene", "demo", "--seconds", "1", "--seed", "7", "--data-dir", (dir / "a").string(),
+                "--script", script, "--record", recording, "--dump-state", "--dump-settings"});
+    const std::string replayed =
+        dumpOf({"--data-dir", (dir / "b").string(), "--script", recording, "--dump-state", "--dump-settings"});
+    EXPECT_EQ(played, replayed);
+    EXPECT_NE(played.find("\"taps\": 1"), std::string::npos);
+    std::ifstream in(recording);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* step :
+         {"\"seed\":7", "\"scene\":\"demo\"", "\"pause\":true", "\"hostPause\":false", "\"pointer\":1", "\"call\":"})
+        EXPECT_NE(text.str().find(step), std::string::npos) << step;
+}
+
 TEST_F(RunnerTest, BrokenSceneFileIsAMessageAndAFailure) {
     std::string bad =
         write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Label", "fields": {"text": 12}}]}]})");
