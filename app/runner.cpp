@@ -42,6 +42,7 @@
 #include "platform/ui/field_tap.hpp"
 #include "platform/ui/ui_raycaster.hpp"
 #include "recording.hpp"
+#include "scene_picker.hpp"
 #include "script.hpp"
 
 namespace fr::app {
@@ -252,6 +253,7 @@ int run(const RunOptions& given) {
     RecordedClock recordedClock(recorded ? recorded->clock : std::vector<double>{}, steps);
     ScriptPlayer script(std::move(steps));
     Bot bot;
+    ScenePicker picker;  // Tab: the extra scenes
 
     const AssetFiles assets(assetsRoot(options));
     if (options.demo) {
@@ -374,6 +376,7 @@ int run(const RunOptions& given) {
                 if (recorder) recorder->setCapturing(true);
             });
         driver.addBeforeFrame([&] { script.beforeFrame(engine); });
+        driver.addBeforeFrame([&] { picker.beforeFrame(engine); });
     };
     // What a run leaves at its end: the recording, the dumps.
     const auto finish = [&]() -> int {

@@ -31,6 +31,7 @@
 #include "platform/web/web_runner.hpp"
 #include "platform/web/web_settings.hpp"
 #include "recording.hpp"
+#include "scene_picker.hpp"
 #include "web_input.hpp"
 #include "web_state.hpp"
 
@@ -171,6 +172,8 @@ int main() {
         canvas.fitToCssSize();
         engine.setScreenSize(fr::Vec2(canvas.width(), canvas.height()));
         recording->beforeFrame();
+        static fr::app::ScenePicker picker;  // Tab: the extra scenes
+        picker.beforeFrame(engine);
     });
     runner.addStateProvider("canvas", [] {
         return nlohmann::json{{"width", canvas.width()},           {"height", canvas.height()},
