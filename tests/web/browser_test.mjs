@@ -227,7 +227,7 @@ async function main() {
     const header = recording[0] && recording[0].recording;
     check('save recording', header !== undefined && header.clock.length >= hidden.frame &&
           header.settings.length > 0 && recording.some((s) => s.down && s.frame > 0) &&
-          recording.some((s) => s.pause === true) && recording.some((s) => s.pause === false),
+          recording.some((s) => s.hostPause === true) && recording.some((s) => s.hostPause === false),
           `${recording.length} steps, ${header ? header.clock.length : 0} frames recorded`);
 
     // 5b. The settings panel by touch: the music switched off, then closed again.
