@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bot.hpp"
+
 namespace fr::app {
 namespace {
 
@@ -39,6 +41,8 @@ const char* usage() {
            "  --audio-out FILE      headless: write the game's sound, mixed frame by frame, to a WAV\n"
            "  --demo                the runtime demo instead of the game\n"
            "  --bot                 a simple player: harvests, boosts, buys the cheapest it can afford\n"
+           "  --player MODEL        a simulated player for balancing: idle, casual, optimiser, returning\n"
+           "  --away S              how long the returning player is away (default 1800 s)\n"
            "  --help                this text\n";
 }
 
@@ -108,6 +112,16 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
             if (!value(v)) return std::nullopt;
             if (!parseDouble(v, o.at) || o.at < 0)
                 return error = "--at needs a number of seconds, not \"" + v + "\"", std::nullopt;
+        } else if (a == "--player") {
+            if (!value(o.player)) return std::nullopt;
+            if (!playerModelNamed(o.player) || o.player == "bot")
+                return error = "--player needs idle, casual, optimiser or returning, not \"" + o.player + "\"",
+                       std::nullopt;
+            o.bot = true;
+        } else if (a == "--away") {
+            if (!value(v)) return std::nullopt;
+            if (!parseDouble(v, o.away) || o.away <= 0 || o.away > 3600)
+                return error = "--away needs a number of seconds from 0 to 3600, not \"" + v + "\"", std::nullopt;
         } else if (a == "--audio-out") {
             if (!value(o.audioOut)) return std::nullopt;
         } else if (a == "--data-dir") {

@@ -26,6 +26,8 @@ struct RunOptions {
     std::string record;         // write the run's inputs as a replayable script
     double fps = 60;            // virtual frames per second of headless runs
     bool bot = false;           // a simple player buys and boosts (app/bot.hpp)
+    std::string player;         // a player model for balancing (implies bot); empty: the simple bot
+    double away = 1800;         // the returning player's time away, seconds
     int windowWidth = 540;      // the window (or the screenshot), pixels; portrait by default
     int windowHeight = 960;
     std::string screenshot;  // a PNG of the frame at `at` seconds, rendered offscreen

@@ -53,6 +53,7 @@ void Recorder::attach(FrameDriver& driver) {
             full_ = true;
     });
     driver.setPauseListener([this](bool paused) {
+        if (!capturing_) return;
         // Before the frame (a script's pause) the replay's script plays it; between frames
         // (the window, the page, the headless clock) the replay's clock does.
         ScriptStep s;

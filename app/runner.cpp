@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <variant>
 
@@ -38,6 +37,7 @@
 #include "platform/runtime/frame_driver.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
+#include "platform/services/file_io.hpp"
 #include "platform/services/text.hpp"
 #include "platform/ui/field_tap.hpp"
 #include "platform/ui/ui_raycaster.hpp"
@@ -125,12 +125,13 @@ std::string assetsRoot(const RunOptions& options) {
     return options.assets.empty() ? defaultAssetsRoot() : options.assets;
 }
 
-// A scene file given on the command line: read as it is, its templates from the assets.
+// A scene file given on the command line: read as it is (a regular file within the scene
+// files' size limit, checked before it is read), its templates from the assets.
 bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::vector<SceneDef>& out,
                         std::string& fault) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fault = "cannot open the scene file " + path, false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, why;
+    if (!readBoundedFile(path, AssetFiles::kMaxFileBytes, text, why))
+        return fault = "cannot read the scene file " + why, false;
     std::string name = std::filesystem::path(path).stem().string();
     out.push_back(SceneDef{name, [assets, path, text](Engine& engine) {
                                std::vector<std::string> faults;
@@ -143,28 +144,34 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
 
 constexpr const char* kCatalogueFile = "scene_catalogue.txt";
 
-// The headless clock: a frame of 1/fps each pass. A script's pause step pauses the
-// application for a number of the clock's frames, as switching away from a window does;
-// the sound goes on being mixed meanwhile (silence: every voice holds).
-class HeadlessHost final : public NullHost {
+// The headless clock: a frame of 1/fps each pass, for the frames of game time asked. A
+// script's pause step (or the returning player) pauses the application for a number of the
+// clock's frames, as switching away from a window does; those frames come on top of the
+// game time, and the sound goes on being mixed meanwhile (silence: every voice holds).
+class HeadlessHost final : public Host {
 public:
     HeadlessHost(Engine& engine, double frameSeconds, std::int64_t frames)
-        : NullHost(frameSeconds, frames), engine_(engine) {}
+        : engine_(engine), frameSeconds_(frameSeconds), frames_(frames) {}
     void pauseFor(FrameDriver& driver, double seconds) {
-        pausedFrames_ = std::max<std::int64_t>(1, std::llround(seconds / frameSeconds()));
+        pausedFrames_ = std::max<std::int64_t>(1, std::llround(seconds / frameSeconds_));
+        frames_ += pausedFrames_;
         driver.setPaused(true);
     }
     std::optional<double> nextFrame(FrameDriver& driver) override {
-        const std::optional<double> seconds = NullHost::nextFrame(driver);
-        if (seconds && pausedFrames_ > 0) {
-            if (AudioService* audio = engine_.audio()) audio->update(*seconds);
+        if (given_ >= frames_) return std::nullopt;
+        ++given_;
+        if (pausedFrames_ > 0) {
+            if (AudioService* audio = engine_.audio()) audio->update(frameSeconds_);
             if (--pausedFrames_ == 0) driver.setPaused(false);
         }
-        return seconds;
+        return frameSeconds_;
     }
 
 private:
     Engine& engine_;
+    double frameSeconds_;
+    std::int64_t frames_;
+    std::int64_t given_ = 0;
     std::int64_t pausedFrames_ = 0;
 };
 
@@ -187,6 +194,11 @@ std::string catalogueHelp(const RunOptions& options) {
 
 int run(const RunOptions& given) {
     registerAllTypes();
+    if (!given.record.empty() && !given.player.empty()) {
+        // A player model's pauses and its time away are its own clock's: they do not replay.
+        std::fprintf(stderr, "fieldrace: --record cannot record a --player run\n");
+        return 2;
+    }
     // The script first: a recording decides the seed, the start and the clock.
     std::vector<ScriptStep> steps;
     std::optional<RecordedRun> recorded;
@@ -209,6 +221,9 @@ int run(const RunOptions& given) {
         options.windowHeight = static_cast<int>(recorded->screen.y);
     }
     Engine engine(EngineConfig{.seed = options.seed});
+    // The engine plays at most a third of a second a frame: a lower --fps runs at that rate,
+    // so that --seconds and --at count the game time played.
+    const double fps = std::max(options.fps, 1.0 / EngineConfig{}.maxDeltaSeconds);
     Log& log = engine.log();
 
     std::string dataDir = options.dataDir.empty() ? defaultDataDir(&log) : options.dataDir;
@@ -252,7 +267,7 @@ int run(const RunOptions& given) {
 
     RecordedClock recordedClock(recorded ? recorded->clock : std::vector<double>{}, steps);
     ScriptPlayer script(std::move(steps));
-    Bot bot;
+    Bot bot(options.player.empty() ? PlayerModel::Bot : *playerModelNamed(options.player), options.seed);
     ScenePicker picker;  // Tab: the extra scenes
 
     const AssetFiles assets(assetsRoot(options));
@@ -402,7 +417,7 @@ int run(const RunOptions& given) {
     };
     if (offscreen) {
         const auto shoot = [&]() -> int {
-            ScreenshotHost host(engine, options.at, options.fps, options.windowWidth, options.windowHeight);
+            ScreenshotHost host(engine, options.at, fps, options.windowWidth, options.windowHeight);
             std::string why;
             if (!host.open(fontFolder, why)) {
                 std::fprintf(stderr, "fieldrace: %s\n", why.c_str());
@@ -455,10 +470,11 @@ int run(const RunOptions& given) {
     // Headless: a virtual clock of 1/fps a frame for the seconds asked (6 by default).
     // A replay: the recorded clock instead.
     const double seconds = options.seconds.value_or(6.0);
-    HeadlessHost virtualClock(engine, 1.0 / options.fps,
-                              static_cast<std::int64_t>(std::llround(seconds * options.fps)));
-    FrameDriver driver(engine, recorded ? static_cast<Host&>(recordedClock) : static_cast<Host&>(virtualClock));
-    script.setPause([&](double pause) { virtualClock.pauseFor(driver, pause); });
+    HeadlessHost host(engine, 1.0 / fps, static_cast<std::int64_t>(std::llround(seconds * fps)));
+    FrameDriver driver(engine, recorded ? static_cast<Host&>(recordedClock) : static_cast<Host&>(host));
+    script.setPause([&](double pause) { host.pauseFor(driver, pause); });
+    bot.setPause([&](double pause) { host.pauseFor(driver, pause); });
+    bot.setAway(seconds / 3, options.away);
     play(driver);
     endOnSignal(driver);
     driver.run();

@@ -1,11 +1,10 @@
 #include "script.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "automation.hpp"
 #include "platform/runtime/reflect.hpp"
+#include "platform/services/file_io.hpp"
 
 namespace fr::app {
 namespace {
@@ -92,12 +91,16 @@ bool readRun(const nlohmann::json& v, RecordedRun& run, std::string& fault) {
 
 bool loadScript(const std::string& path, std::vector<ScriptStep>& steps, std::vector<std::string>& faults,
                 std::optional<RecordedRun>* run) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return faults.push_back(path + ": cannot open the script"), false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (buffer.str().size() > (64u << 20)) return faults.push_back(path + ": the script is larger than 64 MiB"), false;
-    return parseScript(buffer.str(), path, steps, faults, run);
+    // A regular file, checked before it is read: at most kMaxScriptBytes, or
+    // kMaxRecordingBytes for a recording (its first step says so).
+    std::string text, why;
+    if (!readBoundedFile(path, kMaxRecordingBytes, text, why))
+        return faults.push_back("cannot read the script " + why), false;
+    if (text.size() > kMaxScriptBytes && text.find("\"recording\"") > 64)
+        return faults.push_back("cannot read the script " + path + ": larger than " + std::to_string(kMaxScriptBytes) +
+                                " bytes (" + std::to_string(text.size()) + ")"),
+               false;
+    return parseScript(text, path, steps, faults, run);
 }
 
 bool parseScript(const std::string& text, const std::string& path, std::vector<ScriptStep>& steps,

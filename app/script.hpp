@@ -13,6 +13,7 @@
 // A recording (--record) is a script too: its first step carries the run's seed, scene,
 // screen, culture, stored settings and frame clock, and its inputs carry their frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -71,6 +72,11 @@ struct RecordedRun {
     std::vector<double> clock;  // the seconds of every frame
     bool bot = false;           // the bot played too
 };
+
+// The largest script file read; a larger one, or one that is not a regular file, is refused
+// unread. A recording may be larger, up to kMaxRecordingBytes.
+inline constexpr std::size_t kMaxScriptBytes = 4u << 20;
+inline constexpr std::size_t kMaxRecordingBytes = 64u << 20;
 
 // Reads a script file; on any fault returns false with one message per fault. A recording's
 // run goes to `run`.

@@ -63,7 +63,7 @@ void SettingsPanel::toggle(std::string_view key) {
     SettingsStore& settings = engine().settings();
     const bool on = settings.getInt(key, 1) != 0;
     settings.setInt(key, on ? 0 : 1);
-    settings.persist();  // a switch is kept at once, as a purchase is
+    settings.persist();  // a switch is kept at once
     applySoundSettings(engine());
     refresh();
 }

@@ -4,6 +4,7 @@
 #include "core/shop.hpp"
 #include "core/stored_keys.hpp"
 #include "core/wallet_listener.hpp"
+#include "platform/runtime/math.hpp"
 #include "platform/runtime/reflect_impl.hpp"
 #include "platform/services/number_text.hpp"
 #include "platform/services/text.hpp"
@@ -36,7 +37,8 @@ void traceMoney(TouchManager& wallet, const char* op, const std::string& amount,
 
 void TouchManager::AddMoney(float amount) {
     gainMoneyFeel.fire();
-    Money += amount;
+    // Held at the largest finite float: a balance never becomes infinite.
+    Money = saturatingAdd(Money, amount);
     keys::write(engine().settings(), keys::Money, Money);
     if (Label* label = moneyUI.get()) label->setText(moneyText(Money));
     // A scene without a shop or a race driver skips them.
@@ -47,7 +49,7 @@ void TouchManager::AddMoney(float amount) {
 
 void TouchManager::RemoveMoney(std::int32_t amount) {
     loseMoneyFeel.fire();
-    Money -= static_cast<float>(amount);
+    Money = saturatingAdd(Money, -static_cast<float>(amount));
     keys::write(engine().settings(), keys::Money, Money);
     if (Label* label = moneyUI.get()) label->setText(formatGeneral(Money, runningCulture()));
     if (Shop* shop = Shop::Instance.get()) shop->MoneyCount();

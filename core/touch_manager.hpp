@@ -38,7 +38,8 @@ public:
     void start() override;
     void fixedUpdate() override;
 
-    // Adds to Money (no clamp), stores it, shows it in the money format.
+    // Adds to Money (no clamp but the largest finite float), stores it, shows it in the money
+    // format.
     void AddMoney(float amount);
     // Spends without an affordability test: stores the figure before the clamp at 0 and
     // shows it as a plain number.

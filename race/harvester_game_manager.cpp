@@ -153,7 +153,10 @@ void Harvester_GameManager::LoadHarvest() {
         clampLowerFirst(keys::read(store, keys::harvestPlatformIndex), 0, std::max(platforms - 1, 0));
     harvestToLoad.loadersCount = std::min(keys::read(store, keys::harvestLoadersCount), platforms + 1);
     harvestToLoad.posRnd = keys::read(store, keys::harvestPosRnd, raceCarsEnemiesCounter);
-    if (harvestToLoad.posRnd < 1) harvestToLoad.posRnd = 100;
+    // A position the race cannot have (below 1, or behind the last of this scene's field)
+    // reads as absent: the race not begun.
+    if (harvestToLoad.posRnd < 1 || (harvestToLoad.posRnd > raceCarsEnemiesCounter && harvestToLoad.posRnd != 100))
+        harvestToLoad.posRnd = 100;
     if (harvestToLoad.posRnd == 100) harvestToLoad.posRnd = raceCarsEnemiesCounter;  // 100: no race begun
 
     if (harvester) {
@@ -200,7 +203,9 @@ void Harvester_GameManager::LoadHarvest() {
 void Harvester_GameManager::ProfitPassiveStore() {
     if (storePassive != 1) return;
     const float silos = static_cast<float>(saturate32(mul64(silosCount, silosLevelTotal)));
-    const float amount = truncFloat(moneyGainStore * static_cast<float>(incomeStore) * silos);
+    // Each product in single precision, held at the largest finite float.
+    const float amount =
+        truncFloat(saturatingMul(saturatingMul(moneyGainStore, static_cast<float>(incomeStore)), silos));
     if (TouchManager* wallet = touch.get()) wallet->AddMoney(amount);
     if (Label* label = AnimTextRise.get()) {
         if (!label->object().activeSelf()) label->object().setActive(true);

@@ -7,7 +7,8 @@ set -euo pipefail
 
 native=(cmake g++ make pkg-config libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
         libstb-dev fonts-dejavu-core nlohmann-json3-dev libglm-dev libopenal-dev)
-test=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy git)
+# python3: scripts/crash-test; python3-matplotlib: scripts/balance
+test=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy git python3 python3-matplotlib)
 window=(xvfb xauth)
 # The browser build and its browser test (nodejs and npm come from Debian unless a node is
 # already installed: another distribution's nodejs package conflicts with Debian's npm).

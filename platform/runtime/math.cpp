@@ -1,5 +1,6 @@
 #include "platform/runtime/math.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -207,6 +208,12 @@ std::int32_t saturate32(std::int64_t value) {
 
 float truncFloat(float value) {
     return std::trunc(value);
+}
+
+float saturatingFloat(double value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::isnan(value)) return 0.0f;
+    return static_cast<float>(std::clamp(value, -kMax, kMax));
 }
 
 }  // namespace fr

@@ -76,6 +76,17 @@ inline std::int64_t mul64(std::int64_t a, std::int64_t b) {
 }
 // Truncation toward zero of a float, kept in floating point (figures past 2^31).
 float truncFloat(float value);
+// Single-precision sums and products that saturate at the largest finite float instead of
+// becoming infinite (balances and the figures that feed them). Computed in double and
+// rounded once, which gives the float operation's own result wherever that is finite.
+// NaN gives 0.
+float saturatingFloat(double value);
+inline float saturatingAdd(float a, float b) {
+    return saturatingFloat(static_cast<double>(a) + static_cast<double>(b));
+}
+inline float saturatingMul(float a, float b) {
+    return saturatingFloat(static_cast<double>(a) * static_cast<double>(b));
+}
 
 // Sizes compared as signed numbers: `index < count(container)` without unsigned wrap.
 template <class C>

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_rect.hpp"
 
+#include <cmath>
+
 #include "platform/runtime/reflect_impl.hpp"
 #include "platform/ui/canvas.hpp"
 
@@ -43,11 +45,38 @@ UiBox canvasBoxOf(const SceneObject& object, Vec2 screenSize) {
     return layout(object, canvas ? &canvas->object() : nullptr, UiBox{Vec2(0), size});
 }
 
-UiBox screenBoxOf(const SceneObject& object, Vec2 screenSize) {
+namespace {
+
+float screenScaleOf(const SceneObject& object, Vec2 screenSize) {
     const Canvas* canvas = Canvas::rootOf(object);
-    const float scale = canvas ? canvas->scaleFactor(screenSize) : canvasScale(kDefaultReference, 0, screenSize);
+    return canvas ? canvas->scaleFactor(screenSize) : canvasScale(kDefaultReference, 0, screenSize);
+}
+
+}  // namespace
+
+UiBox screenBoxOf(const SceneObject& object, Vec2 screenSize) {
+    const float scale = screenScaleOf(object, screenSize);
     UiBox box = canvasBoxOf(object, screenSize);
     return UiBox{box.min * scale, box.max * scale};
+}
+
+Vec2 screenPivotOf(const SceneObject& element, Vec2 screenSize) {
+    const UiBox box = screenBoxOf(element, screenSize);
+    const auto* rect = element.getComponent<UIRect>();
+    return box.min + box.size() * (rect ? rect->pivot : Vec2(0.5f));
+}
+
+bool placeAtScreenPoint(SceneObject& element, Vec2 screenPoint, Vec2 screenSize) {
+    auto* rect = element.getComponent<UIRect>();
+    if (!rect || !std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y)) return false;
+    const float scale = screenScaleOf(element, screenSize);
+    if (!(scale > 0)) return false;
+    const UiBox parent =
+        element.parent() ? canvasBoxOf(*element.parent(), screenSize) : UiBox{Vec2(0), screenSize / scale};
+    const Vec2 anchorLo = parent.min + parent.size() * rect->anchorMin;
+    const Vec2 anchorHi = parent.min + parent.size() * rect->anchorMax;
+    rect->anchoredPosition = screenPoint / scale - (anchorLo + (anchorHi - anchorLo) * rect->pivot);
+    return true;
 }
 
 void UIRect::describe(TypeBuilder<UIRect>& t) {

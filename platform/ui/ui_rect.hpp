@@ -54,4 +54,11 @@ UiBox canvasBoxOf(const SceneObject& object, Vec2 screenSize);
 // The same in screen pixels.
 UiBox screenBoxOf(const SceneObject& object, Vec2 screenSize);
 
+// Where an element's pivot is on the screen, in pixels (origin bottom left).
+Vec2 screenPivotOf(const SceneObject& element, Vec2 screenSize);
+// Moves an element so that its pivot sits at a screen point (pixels, origin bottom left), by
+// its anchoredPosition inside its parent's box; its anchors and size stay. False (and nothing
+// moved) for an element without a UIRect or a point that is not finite.
+bool placeAtScreenPoint(SceneObject& element, Vec2 screenPoint, Vec2 screenSize);
+
 }  // namespace fr

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -19,9 +22,8 @@ using fr::app::RunOptions;
 namespace {
 
 struct RunnerTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("fieldrace-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() / ("fieldrace-runner-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     RunnerTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -220,6 +222,88 @@ TEST_F(RunnerTest, BrokenSceneFileIsAMessageAndAFailure) {
     EXPECT_EQ(fr::app::run(o), 1);
 }
 
+// Files given on the command line that are not what they should be are refused before they
+// are read, each named as it was given; planted files in the data folder do not stop a run.
+TEST_F(RunnerTest, HostileFilesAreRefusedUnreadAndNamedAsGiven) {
+    const std::string data = (dir / "data").string();
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string big = (dir / "big.json").string();
+    fs::resize_file(write("big.json", "[]"), 5u << 20);
+    // Six templates of ten copies of the one before: a million objects from 1.7 KB.
+    std::string templates = R"({"name": "T1", "id": "t1"})";
+    for (int level = 2; level <= 6; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += (i ? ", " : "") + ("{\"instance\": \"#t" + std::to_string(level - 1) + "\"}");
+        templates += ", {\"name\": \"T" + std::to_string(level) + "\", \"id\": \"t" + std::to_string(level) +
+                     "\", \"children\": [" + children + "]}";
+    }
+    const std::string chain =
+        write("chain.json", "{\"templates\": [" + templates + "], \"objects\": [{\"instance\": \"#t6\"}]}");
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } rows[] = {
+        {"FIFO as the scene", {"--scene-file", fifo}, 2, fifo + ": not a regular file (a FIFO)"},
+        {"a device as the scene",
+         {"--scene-file", "/dev/zero"},
+         2,
+         "/dev/zero: not a regular file (a character device)"},
+        {"5 MB scene", {"--scene-file", big}, 2, big + ": larger than 4194304 bytes (5242880)"},
+        {"missing scene", {"--scene-file", "no/such.json"}, 2, "no/such.json"},
+        {"template chain", {"--scene-file", chain}, 1, "could not be loaded"},
+        {"FIFO as the script", {"--demo", "--script", fifo}, 2, fifo + ": not a regular file (a FIFO)"},
+        {"a device as the script", {"--demo", "--script", "/dev/zero"}, 2, "/dev/zero: not a regular file"},
+        {"5 MB script", {"--demo", "--script", big}, 2, big + ": larger than 4194304 bytes (5242880)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> args{"--headless", "--seconds", "0.5", "--data-dir", data};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        ::testing::internal::CaptureStderr();
+        const int status = fr::app::run(options(args));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, row.status) << err;
+        EXPECT_NE(err.find(row.message), std::string::npos) << err;
+    }
+    std::ifstream log(dir / "data" / "fieldrace.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("the scene would build more than 100000 objects and components"), std::string::npos);
+
+    // A FIFO as the settings and links at the temporary and the log: the run starts from
+    // defaults, saves, and no link's target is written.
+    const fs::path planted = dir / "planted";
+    fs::remove_all(planted);
+    fs::create_directories(planted);
+    ASSERT_EQ(::mkfifo((planted / "settings.json").c_str(), 0644), 0);
+    const std::string target = write("target.txt", "keep");
+    fs::create_symlink(target, planted / "settings.json.tmp");
+    fs::create_symlink(target, planted / "settings.last-good.json.tmp");
+    fs::create_symlink(target, planted / "fieldrace.log");
+    EXPECT_EQ(fr::app::run(options({"--headless", "--demo", "--seconds", "1", "--data-dir", planted.string()})), 0);
+    std::ifstream kept(target);
+    std::stringstream keptText;
+    keptText << kept.rdbuf();
+    EXPECT_EQ(keptText.str(), "keep");
+    EXPECT_TRUE(fs::is_regular_file(planted / "settings.json"));
+    EXPECT_TRUE(fs::exists(planted / "settings.json.unreadable-1"));
+}
+
+// The engine plays at most a third of a second a frame: a lower rate plays the time asked.
+TEST_F(RunnerTest, ALowFrameRatePlaysTheSecondsAsked) {
+    const std::string trace = (dir / "trace.jsonl").string();
+    ASSERT_EQ(fr::app::run(options({"--headless", "--demo", "--fps", "1", "--seconds", "10", "--data-dir",
+                                    (dir / "data").string(), "--trace", trace})),
+              0);
+    const auto lines = readTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_GT(lines.back()["time"].get<double>(), 9.0);
+}
+
 TEST_F(RunnerTest, BadArgumentsAndScriptsAreRefused) {
     std::string error;
     EXPECT_FALSE(parseOptions({"--seconds", "soon"}, error));
@@ -286,17 +370,17 @@ TEST_F(RunnerTest, AudioOutWritesTheRaceMixWithSilenceWhilePaused) {
     int rate = 0;
     const std::vector<float> samples = readWav(wav, rate);
     ASSERT_EQ(rate, 48000);
-    // Every frame of the clock is mixed, the paused ones too: 20 s of sound.
-    ASSERT_NEAR(static_cast<double>(samples.size()) / 2 / rate, 20.0, 0.05);
+    // Every frame of the clock is mixed, the paused ones too: 20 s of game and 2 s away.
+    ASSERT_NEAR(static_cast<double>(samples.size()) / 2 / rate, 22.0, 0.05);
     const auto levels = [&](double from, double to) {
         const auto first = static_cast<std::size_t>(from * rate) * 2;
         const auto last = std::min(samples.size(), static_cast<std::size_t>(to * rate) * 2);
         return fr::measure(samples.data() + first, (last - first) / 2, rate);
     };
-    const fr::Levels whole = levels(0, 20);
+    const fr::Levels whole = levels(0, 22);
     const fr::Levels before = levels(1, 8);
     const fr::Levels paused = levels(8.1, 9.9);
-    const fr::Levels after = levels(10.5, 20);
+    const fr::Levels after = levels(10.5, 22);
     // Sound while the race runs (the music under the effects), below full scale: nothing
     // reached the clamp.
     EXPECT_GT(before.rms, fr::fromDbfs(-40));

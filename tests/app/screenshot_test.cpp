@@ -2,6 +2,7 @@
 // scene puts sky, ground, objects and text rather than against a whole stored image.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -36,8 +37,9 @@ struct Png {
 };
 
 struct ScreenshotTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("fieldrace-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir =
+        fs::temp_directory_path() / ("fieldrace-shot-" + std::to_string(::getpid()) + "-" +
+                                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     ScreenshotTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/canvas.hpp"
@@ -90,6 +92,40 @@ TEST_F(UiRectTest, SliderClampsAndPlacesItsFillAndHandle) {
     EXPECT_EQ(fill->anchorMax.x, 1);
     bar->setValue(-3);
     EXPECT_EQ(bar->value(), 0);
+}
+
+}  // namespace
+}  // namespace fr
+
+namespace fr {
+namespace {
+
+TEST_F(UiRectTest, PlacingAtAScreenPointPutsThePivotThereWhateverTheAnchorsAndTheScreen) {
+    // A joystick knob anchored at the bottom centre inside a stretched panel, a background
+    // anchored at the top left of the canvas: each lands with its pivot on the pixel asked for.
+    UIRect* panel = element("Panel", hud, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80});
+    UIRect* knob = element("Knob", &panel->object(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 300}, {120, 120});
+    UIRect* back = element("Back", hud, {0, 1}, {0, 1}, {0, 1}, {30, -30}, {300, 300});
+    for (Vec2 screen : {Vec2(1080, 1920), Vec2(540, 960), Vec2(1080, 2520), Vec2(1280, 720)}) {
+        for (UIRect* r : {knob, back}) {
+            const Vec2 at(screen.x * 0.3f, screen.y * 0.2f);
+            ASSERT_TRUE(placeAtScreenPoint(r->object(), at, screen));
+            const Vec2 pivot = screenPivotOf(r->object(), screen);
+            EXPECT_NEAR(pivot.x, at.x, 1e-2f) << r->object().name() << " on " << screen.x << "x" << screen.y;
+            EXPECT_NEAR(pivot.y, at.y, 1e-2f) << r->object().name() << " on " << screen.x << "x" << screen.y;
+            const UiBox box = r->screenRect(screen);
+            EXPECT_NEAR(box.size().x / box.size().y, 1.0f, 1e-3f) << "the size stays";
+        }
+    }
+    EXPECT_EQ(knob->anchorMin, Vec2(0.5f, 0)) << "anchors stay";
+}
+
+TEST_F(UiRectTest, PlacingRefusesAnElementWithoutARectAndAPointThatIsNotFinite) {
+    SceneObject* bare = engine.createObject("Bare", hud);
+    EXPECT_FALSE(placeAtScreenPoint(*bare, {10, 10}, {1080, 1920}));
+    UIRect* r = element("R", hud, {0, 0}, {0, 0}, {0.5f, 0.5f}, {40, 50}, {10, 10});
+    EXPECT_FALSE(placeAtScreenPoint(r->object(), {NAN, 10}, {1080, 1920}));
+    EXPECT_EQ(r->anchoredPosition, Vec2(40, 50));
 }
 
 }  // namespace
