@@ -20,9 +20,10 @@ bool parseDouble(const std::string& text, double& out) {
 const char* usage() {
     return "usage: fieldrace [options]\n"
            "  --headless            run without a window (simulated time, as fast as possible)\n"
-           "  --seconds S           stop after S simulated seconds (headless)\n"
+           "  --seconds S           stop after S simulated seconds (default: until the game or the script quits)\n"
            "  --seed N              seed of the random numbers (default 1)\n"
-           "  --data-dir DIR        folder of the stored settings (default: the user's data folder)\n"
+           "  --data-dir DIR        folder of the stored settings (default: the user's data folder; for\n"
+           "                        --screenshot a scratch folder, a fresh progress)\n"
            "  --culture NAME        culture of the money texts, e.g. en-US, pt-BR, de-DE\n"
            "  --scene NAME|INDEX    scene to start in: of the build list, or of the catalogue (below)\n"
            "  --scene-file PATH     run this scene file alone\n"

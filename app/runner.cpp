@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "automation.hpp"
 #include "bot.hpp"
 #include "core/sound_settings.hpp"
+#include "core/stored_keys.hpp"
 #include "demo.hpp"
 #include "game_types.hpp"
 #include "platform/audio/audio_service.hpp"
@@ -150,15 +153,16 @@ constexpr const char* kCatalogueFile = "scene_catalogue.txt";
 // game time, and the sound goes on being mixed meanwhile (silence: every voice holds).
 class HeadlessHost final : public Host {
 public:
-    HeadlessHost(Engine& engine, double frameSeconds, std::int64_t frames)
+    // No number of frames: until the game or the script quits.
+    HeadlessHost(Engine& engine, double frameSeconds, std::optional<std::int64_t> frames)
         : engine_(engine), frameSeconds_(frameSeconds), frames_(frames) {}
     void pauseFor(FrameDriver& driver, double seconds) {
         pausedFrames_ = std::max<std::int64_t>(1, std::llround(seconds / frameSeconds_));
-        frames_ += pausedFrames_;
+        if (frames_) *frames_ += pausedFrames_;
         driver.setPaused(true);
     }
     std::optional<double> nextFrame(FrameDriver& driver) override {
-        if (given_ >= frames_) return std::nullopt;
+        if (frames_ && given_ >= *frames_) return std::nullopt;
         ++given_;
         if (pausedFrames_ > 0) {
             if (AudioService* audio = engine_.audio()) audio->update(frameSeconds_);
@@ -170,12 +174,36 @@ public:
 private:
     Engine& engine_;
     double frameSeconds_;
-    std::int64_t frames_;
+    std::optional<std::int64_t> frames_;
     std::int64_t given_ = 0;
     std::int64_t pausedFrames_ = 0;
 };
 
 }  // namespace
+
+std::string runSummary(Engine& engine, std::int64_t purchases, std::int32_t levelBefore) {
+    const SettingsStore& store = engine.settings();
+    const std::int32_t position = keys::read(store, keys::harvestPosRnd);
+    const std::int32_t loaders = keys::read(store, keys::harvestLoadersCount);
+    std::string levels;
+    for (std::int32_t i = 0; i < loaders && i < 64; ++i)
+        levels += (i ? ", " : "") + std::to_string(keys::read(store, keys::harvestLoaderLevel_, i) + 1);
+    const std::int32_t levelAfter = keys::read(store, keys::MaxLevelAlready);
+    const std::string& scene = engine.activeSceneName();
+    std::string out = "fieldrace: after " + std::to_string(static_cast<long long>(std::llround(engine.time().time))) +
+                      " s in " + (scene.empty() ? std::string("no scene") : scene) + " (level " +
+                      std::to_string(keys::read(store, keys::CurrentLevelSaved) + 1) + " next): ";
+    out += position >= 100 ? std::string("no race position yet") : "race position " + std::to_string(position) + "th";
+    out += ", Money " + std::to_string(static_cast<long long>(keys::read(store, keys::Money))) + ", Golden " +
+           std::to_string(keys::read(store, keys::Golden)) + ", a train of " + std::to_string(loaders) + " loaders" +
+           (levels.empty() ? std::string() : " (levels " + levels + ")") + ", speed step " +
+           std::to_string(keys::read(store, keys::SpeedUpIndex) + 1) + ", income level " +
+           std::to_string(keys::read(store, keys::Income));
+    if (purchases >= 0) out += ", " + std::to_string(purchases) + " purchases by the bot";
+    out +=
+        levelAfter > levelBefore ? ", " + std::to_string(levelAfter - levelBefore) + " race(s) won." : ", no race won.";
+    return out;
+}
 
 std::string catalogueHelp(const RunOptions& options) {
     registerAllTypes();
@@ -226,7 +254,21 @@ int run(const RunOptions& given) {
     const double fps = std::max(options.fps, 1.0 / EngineConfig{}.maxDeltaSeconds);
     Log& log = engine.log();
 
-    std::string dataDir = options.dataDir.empty() ? defaultDataDir(&log) : options.dataDir;
+    // A screenshot without a named folder starts from a fresh progress in a scratch folder,
+    // never from the player's own save.
+    std::string scratch;
+    if (options.dataDir.empty() && !options.screenshot.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fieldrace-shot-XXXXXX").string();
+        if (mkdtemp(pattern.data())) scratch = pattern;
+    }
+    struct RemoveScratch {
+        const std::string& folder;
+        ~RemoveScratch() {
+            std::error_code ignored;
+            if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+        }
+    } removeScratch{scratch};
+    std::string dataDir = !scratch.empty() ? scratch : options.dataDir.empty() ? defaultDataDir(&log) : options.dataDir;
     std::string fault;
     if (!makeFolders(dataDir, &fault)) {
         std::fprintf(stderr, "fieldrace: cannot use the data folder %s: %s\n", dataDir.c_str(), fault.c_str());
@@ -467,16 +509,18 @@ int run(const RunOptions& given) {
                     wall > 0 ? static_cast<double>(frames) / wall : 0.0, renderer.stats().drawCalls);
         return finish();
     }
-    // Headless: a virtual clock of 1/fps a frame for the seconds asked (6 by default).
-    // A replay: the recorded clock instead.
-    const double seconds = options.seconds.value_or(6.0);
-    HeadlessHost host(engine, 1.0 / fps, static_cast<std::int64_t>(std::llround(seconds * fps)));
+    // Headless: a virtual clock of 1/fps a frame for the seconds asked, or until the game or
+    // the script quits (or a termination signal). A replay: the recorded clock instead.
+    std::optional<std::int64_t> frames;
+    if (options.seconds) frames = static_cast<std::int64_t>(std::llround(*options.seconds * fps));
+    HeadlessHost host(engine, 1.0 / fps, frames);
     FrameDriver driver(engine, recorded ? static_cast<Host&>(recordedClock) : static_cast<Host&>(host));
     script.setPause([&](double pause) { host.pauseFor(driver, pause); });
     bot.setPause([&](double pause) { host.pauseFor(driver, pause); });
-    bot.setAway(seconds / 3, options.away);
+    bot.setAway(options.seconds.value_or(600.0) / 3, options.away);
     play(driver);
     endOnSignal(driver);
+    const std::int32_t levelBefore = keys::read(engine.settings(), keys::MaxLevelAlready);
     driver.run();
     engine.quit();
     if (wav.isOpen()) {
@@ -484,7 +528,14 @@ int run(const RunOptions& given) {
         std::printf("fieldrace: wrote %s (%.1f s of sound, %lld samples clipped)\n", options.audioOut.c_str(),
                     static_cast<double>(wav.framesWritten()) / wavRate, static_cast<long long>(wav.clippedSamples()));
     }
-    return finish();
+    std::printf("%s\n", runSummary(engine, options.bot ? bot.purchases() : -1, levelBefore).c_str());
+    const int status = finish();
+    if (!script.missing().empty()) {
+        for (const std::string& path : script.missing())
+            std::fprintf(stderr, "fieldrace: the script names \"%s\", which never exists in the scene\n", path.c_str());
+        return 2;
+    }
+    return status;
 }
 
 }  // namespace fr::app

@@ -3,6 +3,7 @@
 
 #include "game_types.hpp"
 #include "options.hpp"
+#include "platform/runtime/engine.hpp"
 
 namespace fr::app {
 
@@ -10,5 +11,9 @@ namespace fr::app {
 int run(const RunOptions& options);
 // The extra scenes of the assets' catalogue, one a line ("  NAME  TITLE"), for --help.
 std::string catalogueHelp(const RunOptions& options);
+// The paragraph that ends a headless run: the scene and level, the race position, Money,
+// Golden, the train, the upgrades, the bot's purchases (negative: no bot) and the races won
+// since `levelBefore` (the stored "MaxLevelAlready" at the start).
+std::string runSummary(fr::Engine& engine, std::int64_t purchases, std::int32_t levelBefore);
 
 }  // namespace fr::app

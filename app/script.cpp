@@ -256,6 +256,7 @@ void ScriptPlayer::run(Engine& engine, const ScriptStep& s) {
         std::optional<Vec2> at = target ? screenPointOf(engine, *target) : std::nullopt;
         if (!at) {
             log.write("script: no active object on screen at \"" + s.path + "\"");
+            if (!engine.findObject(s.path, true)) missing_.push_back(s.path);
             return;
         }
         point = *at;
@@ -313,6 +314,7 @@ void ScriptPlayer::run(Engine& engine, const ScriptStep& s) {
         case ScriptStep::Kind::Set: {
             std::string why;
             Component* c = componentAt(engine, s.path, s.component, why);
+            if (!c && !engine.findObject(s.path, true)) missing_.push_back(s.path);
             nlohmann::json value;
             const bool ok = c && (s.kind == ScriptStep::Kind::Get
                                       ? readField(*c, s.op, value, why)
@@ -331,6 +333,7 @@ void ScriptPlayer::run(Engine& engine, const ScriptStep& s) {
             SceneObject* target = engine.findObject(s.path);
             if (!target) {
                 log.write("script: no active object at \"" + s.path + "\"");
+                if (!engine.findObject(s.path, true)) missing_.push_back(s.path);
                 break;
             }
             Component* component = nullptr;

@@ -94,6 +94,8 @@ public:
     bool finished() const { return next_ >= steps_.size(); }
     // Sees every step that runs, with the frame it runs before (a recording keeps them).
     void setListener(std::function<void(const ScriptStep&)> listener) { listener_ = std::move(listener); }
+    // Paths that steps named and that did not exist at all (not even inactive) when they ran.
+    const std::vector<std::string>& missing() const { return missing_; }
     // What a pause step does (the headless runner pauses the application for that long);
     // without it a pause step is logged and skipped.
     void setPause(std::function<void(double seconds)> pause) { pause_ = std::move(pause); }
@@ -102,6 +104,7 @@ private:
     void run(Engine& engine, const ScriptStep& step);
     std::vector<ScriptStep> steps_;
     std::size_t next_ = 0;
+    std::vector<std::string> missing_;
     std::function<void(double)> pause_;
     std::vector<Key> releaseKeys_;
     std::vector<std::string> releaseButtons_;

@@ -100,6 +100,9 @@ EM_BOOL onTouch(int kind, const EmscriptenTouchEvent* e, void*) {
 
 Key keyOf(const EmscriptenKeyboardEvent* e) {
     const char* k = e->key;
+    // The keypad's digits by their place ("Numpad7"), whatever the digit they type.
+    if (std::strncmp(e->code, "Numpad", 6) == 0 && e->code[6] >= '0' && e->code[6] <= '9' && e->code[7] == 0)
+        return keypadKey(e->code[6] - '0');
     if (std::strlen(k) == 1) {
         char c = k[0];
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

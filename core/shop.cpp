@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_manager.hpp"
 #include "core/harvester_saving.hpp"
 #include "core/money_format.hpp"
 #include "core/shop_upgrades.hpp"
@@ -98,6 +99,9 @@ void Shop::BuyButton(std::int32_t n) {
         engine().log().write(format("Shop.BuyButton: {0} is no shop slot (0 to {1})", n, kSlots - 1));
         return;
     }
+    // Once the win has run the level's progress is reset for the next level: a purchase now
+    // would write it again (and charge for a train that is never saved).
+    if (const GameManager* flow = GameManager::Instance.get(); flow && flow->winPhaseStarted()) return;
     if (!touch) touch = TouchManager::Instance.get();
     TouchManager* wallet = touch.get();
     if (!wallet) return;

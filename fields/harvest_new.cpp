@@ -1,6 +1,7 @@
 #include "fields/harvest_new.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "fields/object_pooler.hpp"
@@ -49,9 +50,14 @@ Sequence HarvestNew::CreateCulture() {
             canStartFast = false;
             const SceneObject* plant = culture.get();
             const std::string name = plant ? plant->name() + "(Clone)" : std::string();
-            for (std::int32_t row = 0; row < height; ++row) {
-                layRow(row, name);
-                co_await waitSeconds(0.01);  // one row a frame at most
+            // One row each 1/60 s of game time from the block's first: one row a frame at 60
+            // frames a second, as many rows as have come due at a lower rate, so that the
+            // harvester finds the same field at any frame rate. Rows keep their order.
+            const double began = engine().time().time;
+            for (std::int32_t row = 0; row < height;) {
+                const double due = std::floor((engine().time().time - began) * kRowsPerSecond + 1e-6) + 1;
+                for (; row < height && static_cast<double>(row) < due; ++row) layRow(row, name);
+                co_await nextFrame();
             }
         }
         co_await nextFrame();

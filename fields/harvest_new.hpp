@@ -20,6 +20,8 @@ class HarvestNew : public Behaviour {
 public:
     // After the pool (it fills first) and the race driver (it hands over `me`).
     static constexpr int kExecutionOrder = 100;
+    // Rows of a block laid per second of game time (one a frame at 60 frames a second).
+    static constexpr double kRowsPerSecond = 60;
 
     ObjectRef culture;       // the plant template; the pool is asked for its name + "(Clone)"
     ObjectRef culturePivot;  // start of the next block; detached on start, stays in the world

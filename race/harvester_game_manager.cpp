@@ -36,6 +36,9 @@ void Harvester_GameManager::awake() {
 
 void Harvester_GameManager::start() {
     SetHarvest();
+    // A scene that starts with the last model has nothing left to unlock: the bar gives way
+    // to "Top harvester!" at once.
+    if (indexNewHarvest >= count(harvesterMovementsPrefabs) - 1) NoMoreHarvest.fire();
     invokeRepeating(3, 3, [this] { CheckNewHarvestFeel(); });
     invokeRepeating(45, 45, [this] { ClearGC(); });
 }
@@ -86,6 +89,7 @@ void Harvester_GameManager::SetHarvest() {
     if (FollowMe* follower = envirovment.get()) follower->target = &harvester->object();
     harvester->posEnd = posEnd;
     harvester->fillMap = fillMap;
+    if (labelEstimatedMoneyInKM) harvester->labelEstimatedMoneyInKM = labelEstimatedMoneyInKM;
     if (Slider* slider = fillMap.get()) {
         slider->maxValue = static_cast<float>(raceCarsEnemiesCounter);
         slider->setValue(static_cast<float>(raceCarsEnemiesCounter));
@@ -291,9 +295,11 @@ void Harvester_GameManager::update() {
         BuyNewHarvest();
         harvester = harvesterMovement.get();
     }
-    if (input.getKeyDown(Key::Num1) && harvester) harvester->BuyDrawbar();
-    if (input.getKeyDown(Key::Num2) && harvester) harvester->BuySpeed();
-    if (input.getKeyDown(Key::Num3)) Merge();
+    // The keypad's digits and the top row's alike.
+    auto digit = [&](int d) { return input.getKeyDown(keypadKey(d)) || input.getKeyDown(static_cast<Key>('0' + d)); };
+    if (digit(1) && harvester) harvester->BuyDrawbar();
+    if (digit(2) && harvester) harvester->BuySpeed();
+    if (digit(3)) Merge();
 }
 
 void Harvester_GameManager::onApplicationPause(bool paused) {
@@ -380,7 +386,6 @@ void Harvester_GameManager::Merge() {
 }
 
 void Harvester_GameManager::MergeLoaders(std::vector<Handle<Loader>> loadersToMerge) {
-    engine().log().write("fazer merge");
     HarvesterMovement* harvester = harvesterMovement.get();
     if (!harvester || loadersToMerge.size() < 3) return;
     // Each of the three rises one level first; A and B then leave the train and go.
@@ -410,6 +415,7 @@ void Harvester_GameManager::describe(TypeBuilder<Harvester_GameManager>& t) {
         .field("posEnd", &Harvester_GameManager::posEnd)
         .field("finishLine", &Harvester_GameManager::finishLine)
         .field("fillMap", &Harvester_GameManager::fillMap)
+        .field("labelEstimatedMoneyInKM", &Harvester_GameManager::labelEstimatedMoneyInKM)
         .field("cvirtual", &Harvester_GameManager::cvirtual)
         .field("posStartHarvest", &Harvester_GameManager::posStartHarvest)
         .field("harvesterMovementsPrefabs", &Harvester_GameManager::harvesterMovementsPrefabs)

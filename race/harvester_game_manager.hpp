@@ -58,6 +58,7 @@ public:
     ObjectRef posEnd;
     ObjectRef finishLine;
     Handle<Slider> fillMap;
+    Handle<Label> labelEstimatedMoneyInKM;  // the HUD's gain per kilometre, handed to each harvester built
     Handle<FollowCamera> cvirtual;
     ObjectRef posStartHarvest;
     std::vector<ObjectRef> harvesterMovementsPrefabs;  // models in unlock order; name = harvester ID

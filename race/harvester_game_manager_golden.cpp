@@ -10,6 +10,8 @@ void Harvester_GameManager::PlayFeedback_GoldenGain() {
     HarvesterMovement* harvester = harvesterMovement.get();
     FeedbackPlayer* gain = harvester ? harvester->gainGolden.get() : nullptr;
     if (!gain) return;
+    // The gain is hidden until the first pass.
+    gain->object().setActive(true);
     gain->stop();
     gain->reset();
     gain->play();

@@ -30,11 +30,11 @@ SceneObject* entry(const std::vector<ObjectRef>& list, std::int64_t index) {
     return index >= 0 && index < count(list) ? list[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
+}  // namespace
+
 std::string positionText(std::int32_t position) {
     return format("{0}th", position);
 }
-
-}  // namespace
 
 void Platforms::describe(TypeBuilder<Platforms>& t) {
     t.field("platform", &Platforms::platform)
@@ -347,11 +347,20 @@ Sequence HarvesterMovement::SetPosition(std::int32_t pos, Handle<AIMovement> har
 }
 
 Sequence HarvesterMovement::CheckCurrentEndPosLap() {
-    while (!Finish) {
-        // Behind: the lap end 3 × the rival coordinator's forwardOffset ahead of the
-        // harvester; leading: at the crop grid's pivot. Both partners join the race scene
-        // later; until then the end marker stays where the field puts it.
+    // Every half second until the finish: behind, the lap end 3 × the rival coordinator's
+    // forwardOffset ahead of the harvester; leading, at the crop grid's pivot.
+    for (;;) {
         co_await waitSeconds(0.5);
+        if (Finish) co_return;
+        SceneObject* end = posEnd.get();
+        if (!end) continue;
+        if (myPositionRace >= 2) {
+            const AIManager* rivals = AIManager::Instance.get();
+            if (!rivals) continue;
+            end->setPosition(Vec3(0, 0, object().position().z + 3 * rivals->forwardOffset));
+        } else if (const HarvestNew* grid = createCulture.get()) {
+            if (const SceneObject* pivot = grid->culturePivot.get()) end->setPosition(pivot->position());
+        }
     }
 }
 

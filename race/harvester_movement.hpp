@@ -41,6 +41,9 @@ struct SpeedUp {
     static void describe(TypeBuilder<SpeedUp>& t);
 };
 
+// A race position as the tags show it: "{0}th" for every place.
+std::string positionText(std::int32_t position);
+
 class HarvesterMovement : public Behaviour {
     FR_COMPONENT(HarvesterMovement)
 public:

@@ -1,5 +1,5 @@
-// The player's harvester overtakes a rival: the two swap race positions (the rival's label
-// follows half a second later) and Golden is paid with a multiplier that cycles 1.1 … 1.9.
+// The player's harvester overtakes a rival: the two swap race positions (the rival's tag
+// changes at once, its position half a second later) and Golden is paid with a multiplier that cycles 1.1 … 1.9.
 
 #include "core/stored_keys.hpp"
 #include "core/touch_manager.hpp"
@@ -12,6 +12,8 @@ namespace fr {
 void HarvesterMovement::OvertakeRival(AIMovement& rival) {
     // A rival that is out of the race, or behind, is passed without effect.
     if (Finish || !rival.isActive || rival.myPositionRace >= myPositionRace) return;
+    // The rival's tag shows its new place at the pass; its race position follows.
+    if (Label* label = rival.rndPos.get()) label->setText(positionText(myPositionRace));
     startSequence(SetPosition(myPositionRace, Handle<AIMovement>(&rival)));
     myPositionRace = rival.myPositionRace;
 

@@ -12,7 +12,9 @@ test=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-fo
 window=(xvfb xauth)
 # The browser build and its browser test (nodejs and npm come from Debian unless a node is
 # already installed: another distribution's nodejs package conflicts with Debian's npm).
-web=(emscripten chromium fonttools python3 libstb-dev fonts-dejavu-core nlohmann-json3-dev libglm-dev googletest)
+# Firefox ESR checks the page's layout in a second engine (under Xvfb: the window group).
+web=(emscripten chromium firefox-esr xvfb xauth fonttools python3 libstb-dev fonts-dejavu-core nlohmann-json3-dev
+     libglm-dev googletest)
 if ! command -v node >/dev/null 2>&1; then web+=(nodejs); fi
 if ! command -v npm >/dev/null 2>&1; then web+=(npm); fi
 

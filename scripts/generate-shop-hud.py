@@ -11,17 +11,21 @@ GREY = "#9AA0A6"
 
 # Slot order is fixed: drawbar, speed, merge, income.
 SLOTS = [
-    # name, icon, colour, price, multiplier, has a maximum, hint
-    ("Drawbar", "drawbar", "#3BB273", 2500, 1.55, False, "Buy a drawbar: one more loader"),
-    ("Speed", "speed", "#2E86DE", 4000, 2.0, True, "Faster! Buy the next speed step"),
-    ("Merge", "merge", "#6C5CE7", 6000, 1.6, False, "Merge three loaders of one level into one"),
-    ("Income", "income", "#FFB400", 10000, 2.4, True, "Raise your income: every harvest pays more"),
+    # name, icon, colour, price, multiplier, has a maximum, hint, caption
+    ("Drawbar", "drawbar", "#3BB273", 2500, 1.55, False, "Buy a drawbar: one more loader", "Loader"),
+    ("Speed", "speed", "#2E86DE", 4000, 2.0, True, "Faster! Buy the next speed step", "Speed"),
+    ("Merge", "merge", "#6C5CE7", 6000, 1.6, False, "Merge three loaders of one level into one", "Merge"),
+    ("Income", "income", "#FFB400", 10000, 2.4, True, "Raise your income: every harvest pays more", "Income"),
 ]
 HINTS = ["Tap the field for a boost!"] + [s[6] for s in SLOTS] + ["Well done! Now race to the lead"]
 HINT_NAMES = ["Welcome", "Slot0", "Slot1", "Slot2", "Slot3", "Done"]
 
 TILE = 230
 GAP = 40
+# The tile's bottom edge above the screen's: room under it for the caption, then the price.
+TILE_Y = 150
+CAPTION_H = 44
+PRICE_H = 64
 
 
 def rect(**fields):
@@ -43,7 +47,7 @@ def slot_object(i, slot):
     return {
         "name": name,
         "components": [
-            rect(anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0.5, 0], anchoredPosition=[x, 110], sizeDelta=[TILE, TILE]),
+            rect(anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0.5, 0], anchoredPosition=[x, TILE_Y], sizeDelta=[TILE, TILE]),
             {"type": "Button", "fields": {"interactable": False,
                                           "onClick": [{"call": {"target": {"ref": "#shopHud", "component": "Shop"}, "op": "BuyButton", "args": [i]}}]}},
             {"type": "FeedbackPlayer", "fields": {"motion": "Pop", "duration": 0.2, "amplitude": 0.18}},
@@ -53,9 +57,14 @@ def slot_object(i, slot):
             # Affordable: full colour and a slow pulse while shown.
             tile("Ready", colour, False, [{"type": "FeedbackPlayer", "fields": {
                 "motion": "Pulse", "duration": 1.6, "amplitude": 0.06, "repeat": 1, "loop": True, "playOnEnable": True}}]),
+            # A word under the tile, then its price; neighbours' labels keep a gap between them.
+            {"name": "Caption",
+             "components": [rect(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 1], anchoredPosition=[0, -4], sizeDelta=[16, CAPTION_H]),
+                            {"type": "Label", "fields": {"text": slot[7], "fontSize": 38, "wrap": False}}]},
             {"name": "Price",
-             "components": [rect(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 1], anchoredPosition=[0, -8], sizeDelta=[40, 64]),
-                            {"type": "Label", "fields": {"text": "$%d" % slot[3], "fontSize": 52}}]},
+             "components": [rect(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 1], anchoredPosition=[0, -8 - CAPTION_H],
+                                 sizeDelta=[16, PRICE_H]),
+                            {"type": "Label", "fields": {"text": "$%d" % slot[3], "fontSize": 52, "wrap": False}}]},
         ],
     }
 
@@ -130,6 +139,13 @@ def hud():
                                                            {"type": "Label", "fields": {"text": "New harvester", "fontSize": 44}}]}]},
         ],
     }
+    # The unlock's own moment: shown (hidden first, so that it plays again) by the "New
+    # harvester" button with the purchase; it rises and fades over the new model.
+    unlocked_text = {"name": "Unlocked", "active": False,
+                "components": [rect(anchorMin=[0.1, 0], anchorMax=[0.9, 0], pivot=[0.5, 0], anchoredPosition=[0, 560], sizeDelta=[0, 90]),
+                               {"type": "Label", "fields": {"text": "New harvester! Income up", "fontSize": 60, "color": "#FFB400"}},
+                               {"type": "FeedbackPlayer", "fields": {"motion": "RiseFade", "duration": 2.0, "distance": 160,
+                                                                     "playOnEnable": True}}]}
     last = {"name": "TopModel", "active": False,
             "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 430], sizeDelta=[760, 60]),
                            {"type": "Label", "fields": {"text": "Top harvester!", "fontSize": 48, "color": "#FFB400"}}]}
@@ -140,7 +156,7 @@ def hud():
     return {
         "id": "shopHud", "name": "ShopHud",
         "components": [{"type": "Canvas", "fields": {"sortOrder": 1}}, {"type": "Shop", "fields": shop}],
-        "children": [slot_object(i, s) for i, s in enumerate(SLOTS)] + [new_harvest, last, hints],
+        "children": [slot_object(i, s) for i, s in enumerate(SLOTS)] + [new_harvest, last, unlocked_text, hints],
     }
 
 

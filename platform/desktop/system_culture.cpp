@@ -1,5 +1,6 @@
 // The desktop's system culture: the environment's monetary locale (LC_ALL, LC_MONETARY, LANG
-// in that order of precedence), read through the C library when it is not a built-in.
+// in that order of precedence), read through the C library; a built-in culture of the name
+// stands in where the locale is not installed.
 
 #include "platform/desktop/system_culture.hpp"
 
@@ -31,23 +32,6 @@ std::string cultureName(std::string_view locale) {
     return name;
 }
 
-// Separators with no-break spaces (U+00A0, U+202F) become plain ASCII spaces.
-std::string plainSpaces(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text.substr(i, 2) == "\xC2\xA0") {
-            out += ' ';
-            i += 2;
-        } else if (text.substr(i, 3) == "\xE2\x80\xAF") {
-            out += ' ';
-            i += 3;
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
 NegativeForm negativeForm(char signPosition, bool symbolFirst) {
     switch (signPosition) {
         case 0:
@@ -69,16 +53,19 @@ Culture systemCulture(Log& log) {
     const std::string locale = environmentLocale();
     const std::string name = cultureName(locale);
     if (name.empty() || name == "C" || name == "POSIX") return defaultCulture();
-    if (auto culture = findCulture(name)) return *culture;
+    // The system's own locale data first; a built-in culture of that name where the locale is
+    // not installed or has no currency format.
+    const auto fallback = [&](const char* why) {
+        if (auto culture = findCulture(name)) return *culture;
+        log.write("culture: locale \"" + locale + "\" " + why + ", using en-US");
+        return defaultCulture();
+    };
 
     // Only LC_MONETARY is switched, and only for the time of the read: number texts elsewhere
     // (printf, strtod) keep the C locale.
     const char* current = std::setlocale(LC_MONETARY, nullptr);
     const std::string previous = current ? current : "C";
-    if (!std::setlocale(LC_MONETARY, locale.c_str())) {
-        log.write("culture: locale \"" + locale + "\" is not installed, using en-US");
-        return defaultCulture();
-    }
+    if (!std::setlocale(LC_MONETARY, locale.c_str())) return fallback("is not installed");
     const std::lconv* conv = std::localeconv();
     Culture culture;
     culture.name = name;
@@ -94,10 +81,7 @@ Culture systemCulture(Log& log) {
     culture.negativeForm = negativeForm(conv->n_sign_posn, culture.symbolFirst);
     std::setlocale(LC_MONETARY, previous.c_str());
 
-    if (culture.currencySymbol.empty() || culture.decimalSeparator.empty()) {
-        log.write("culture: locale \"" + locale + "\" has no currency format, using en-US");
-        return defaultCulture();
-    }
+    if (culture.currencySymbol.empty() || culture.decimalSeparator.empty()) return fallback("has no currency format");
     return culture;
 }
 

@@ -13,6 +13,7 @@ namespace {
 Key keyOf(int key) {
     if ((key >= GLFW_KEY_A && key <= GLFW_KEY_Z) || (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) || key == GLFW_KEY_SPACE)
         return static_cast<Key>(key);  // GLFW uses the ASCII codes for these
+    if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) return keypadKey(key - GLFW_KEY_KP_0);
     switch (key) {
         case GLFW_KEY_ESCAPE:
             return Key::Escape;

@@ -114,6 +114,13 @@ void FeedbackPlayer::apply(float t) {
             o.setLocalPosition(basePosition_ + Vec3(distance * wave, 0, 0));
             break;
         }
+        case FeedbackMotion::Drop: {
+            // The first 70 %: a fall that speeds up (t²); the rest: one small bounce.
+            const float fall = t < 0.7f ? 1 - (t / 0.7f) * (t / 0.7f) : 0.0f;
+            const float bounce = t < 0.7f ? 0.0f : detSin(kPi * (t - 0.7f) / 0.3f);
+            o.setLocalPosition(basePosition_ + Vec3(0, distance * fall + amplitude * bounce, 0));
+            break;
+        }
     }
     if (motion == FeedbackMotion::RiseFade)
         if (auto* label = o.getComponent<Label>()) label->color.a = baseAlpha_ * opacity_;

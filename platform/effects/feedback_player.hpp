@@ -19,11 +19,12 @@ enum class FeedbackMotion : std::uint8_t {
     Pulse,     // like Pop, repeated `repeat` times over the duration
     RiseFade,  // move up by `distance` (local y) while the opacity goes 1 → 0
     Shake,     // sideways shake of `distance` in local x, fading out
+    Drop,      // falls from `distance` above (local y) to rest and bounces once, `amplitude` high
 };
 template <>
 struct EnumNames<FeedbackMotion> {
     static constexpr const char* typeName = "FeedbackMotion";
-    static constexpr const char* names[] = {"None", "Pop", "Pulse", "RiseFade", "Shake"};
+    static constexpr const char* names[] = {"None", "Pop", "Pulse", "RiseFade", "Shake", "Drop"};
 };
 
 class FeedbackPlayer : public Component {

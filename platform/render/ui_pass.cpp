@@ -11,6 +11,7 @@
 #include "platform/ui/fill_image.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/ui/text_fit.hpp"
 
 namespace fr {
 namespace {
@@ -211,25 +212,26 @@ void UiPass::text(const SceneObject&, const Label& label, const UiBox& box, floa
     const std::string& s = label.text();
     if (s.empty() || !font_ || !font_->loaded()) return;
     const FontFace face = label.bold ? FontFace::Bold : FontFace::Regular;
-    const float size = label.fontSize * unitPixels * place.scale.y;
+    const FittedText fitted =
+        fitText(s, box.size().x, box.size().y, label.fontSize * unitPixels, label.minFontSize * unitPixels, label.wrap,
+                [&](std::string_view line) {
+                    // The outline reaches 0.085 em past each end of the line.
+                    return (font_->measure(face, line) + (label.outline ? 0.17f * FontAtlas::kBakeSize : 0.0f)) /
+                           FontAtlas::kBakeSize;
+                });
+    const float size = fitted.size * place.scale.y;
     if (size < 1) return;
     const float k = size / FontAtlas::kBakeSize;
     const Color color = withAlpha(label.color, place.opacity);
     const Color outline = label.outline ? withAlpha(label.outlineColor, place.opacity) : Color{0, 0, 0, 0};
     // Outline: 0.085 em, in distance-field units (one baked pixel = spread / 255).
     const float outlineWidth = label.outline ? 0.085f * FontAtlas::kBakeSize * font_->spread() / 255.0f : 0.0f;
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = s.find('\n', start);
-        lines.push_back(std::string_view(s).substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    const float lineHeight = size * 1.2f;
+    const std::vector<std::string>& lines = fitted.lines;
+    const float lineHeight = size * kLineSpacing;
     const float capHalf = size * 0.36f;  // half the capitals' height
     const Vec2 centre = box.center();
     float baseline = centre.y + (static_cast<float>(lines.size()) - 1) * lineHeight * 0.5f - capHalf;
-    for (std::string_view line : lines) {
+    for (const std::string& line : lines) {
         const float w = font_->measure(face, line) * k;
         float x = label.alignment == TextAlign::Left    ? box.min.x
                   : label.alignment == TextAlign::Right ? box.max.x - w

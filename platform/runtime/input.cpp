@@ -39,6 +39,10 @@ Key keyFromName(std::string_view name) {
     }
     for (const Named& n : kNamedKeys)
         if (name == n.name) return n.key;
+    constexpr std::string_view keypad = "Keypad";
+    if (name.size() == keypad.size() + 1 && name.substr(0, keypad.size()) == keypad && name.back() >= '0' &&
+        name.back() <= '9')
+        return keypadKey(name.back() - '0');
     return Key::None;
 }
 

@@ -61,9 +61,25 @@ enum class Key : std::uint16_t {
     Right,
     Up,
     Down,
+    // The numeric keypad's digits, apart from the top row's.
+    Keypad0,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
 };
 
-// Key by name ("A", "Space", "Escape", "1"); Key::None when unknown.
+// Keypad digit `d` (0 … 9).
+constexpr Key keypadKey(int d) {
+    return static_cast<Key>(static_cast<int>(Key::Keypad0) + d);
+}
+
+// Key by name ("A", "Space", "Escape", "1", "Keypad1"); Key::None when unknown.
 Key keyFromName(std::string_view name);
 // The name keyFromName reads ("A", "Space", "1"); "" for Key::None.
 std::string keyName(Key key);

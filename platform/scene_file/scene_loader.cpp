@@ -7,6 +7,7 @@
 
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/value_json.hpp"
+#include "platform/ui/ui_rect.hpp"
 
 namespace fr {
 namespace {
@@ -604,6 +605,9 @@ void Loader::visit(int unit, std::vector<int>& stack) {
     for (const ComponentEntry& entry : u.components) {
         if (!entry.fields) continue;
         readFields(*entry.component, *entry.fields, entry.file, entry.component->object().root(), nullptr);
+        // A stretched rectangle without a size delta fits its anchor box.
+        if (auto* rect = dynamic_cast<UIRect*>(entry.component); rect && !member(*entry.fields, "sizeDelta"))
+            rect->sizeDeltaFromAnchors();
     }
     u.state = Unit::Done;
 }

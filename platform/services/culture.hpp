@@ -40,6 +40,18 @@ std::optional<Culture> findCulture(std::string_view name);
 // Every built-in culture, en-US first.
 std::span<const Culture> builtInCultures();
 
+// The text with its no-break spaces (U+00A0, U+202F) as plain ASCII spaces.
+std::string plainSpaces(std::string_view text);
+
+// A culture read from a number formatter's parts (the browser's Intl.NumberFormat
+// formatToParts of a negative amount in the locale's own currency): `parts` holds one part a
+// line, its type, a tab and its text ("minusSign\t-", "currency\t€", "integer\t1",
+// "group\t.", "integer\t234", "decimal\t,", "fraction\t57", "literal\t "). Group and decimal
+// separators and the symbol come as given (no-break spaces become plain spaces), the group
+// size from the last integer group, the decimals from the fraction. None when the parts hold
+// no number or no currency.
+std::optional<Culture> cultureFromFormatParts(std::string_view name, std::string_view parts);
+
 // The system's culture as a backend reads it (the desktop's environment locale, the
 // browser's language: systemCulture() of platform/desktop/system_culture.hpp and
 // platform/web/web_culture.hpp).

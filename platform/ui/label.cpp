@@ -18,7 +18,9 @@ void Label::describe(TypeBuilder<Label>& t) {
         .field("bold", &Label::bold)
         .field("outline", &Label::outline)
         .field("outlineColor", &Label::outlineColor)
-        .field("raycastTarget", &Label::raycastTarget);
+        .field("raycastTarget", &Label::raycastTarget)
+        .field("wrap", &Label::wrap)
+        .field("minFontSize", &Label::minFontSize);
     t.op("setText", &Label::setText);
 }
 

@@ -33,6 +33,14 @@ public:
     Vec2 anchoredPosition{0};  // canvas units, from the anchor box's pivot point
     Vec2 sizeDelta{100, 100};  // canvas units, added to the anchor box's size
 
+    // The size delta that the anchors imply where none is given: zero along an axis whose
+    // anchors are apart (the rectangle stretches with its parent), the default 100 along
+    // one whose anchors meet. A scene file's rectangle without "sizeDelta" gets this.
+    void sizeDeltaFromAnchors() {
+        if (anchorMin.x != anchorMax.x) sizeDelta.x = 0;
+        if (anchorMin.y != anchorMax.y) sizeDelta.y = 0;
+    }
+
     // This rectangle inside a parent box (both in canvas units).
     UiBox placeIn(const UiBox& parent) const;
     // In canvas units of the root canvas, for a screen of `screenSize` pixels.

@@ -53,7 +53,7 @@ TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1) {
             story.push_back(object.substr(0, object.find('/')) + " comes as " + text);
         if (kind == "label" && object == "Canvas/Progress/Handle/Position") story.push_back("player " + text);
         if (kind == "label" && object == "Canvas/GoldenPanel/Golden") ++goldenGains;
-        if (kind == "label" && object == "Canvas/WinPanel/Golden/Amount") story.push_back("win panel " + text);
+        if (kind == "label" && object == "Canvas/WinPanel/Box/Golden/Amount") story.push_back("win panel " + text);
         if (kind == "sound" && object == "GameManager" && e.value("field", "") == "winPhaseFeel")
             story.push_back("win");
         if (kind == "log" && text == "bot: goes on to the next level") story.push_back("next");

@@ -115,7 +115,7 @@ TEST_F(RunnerTest, AScriptTapsACrateByPathAndReadsBackWhatChanged) {
         {"at": 0.9, "tap": "NoSuchThing"}])");
     RunOptions o = options({"--headless", "--scene", "demo", "--seconds", "1", "--data-dir", (dir / "data").string(),
                             "--trace", trace, "--trace-details", "--script", script});
-    ASSERT_EQ(fr::app::run(o), 0);
+    ASSERT_EQ(fr::app::run(o), 2);  // a step named an object that never exists
     std::vector<std::string> seen;
     for (const auto& e : readTrace(trace)) {
         const std::string kind = e["kind"];
@@ -152,7 +152,8 @@ TEST_F(RunnerTest, TheStateDumpOfTheDemoHoldsEveryActiveObjectWithItsFields) {
     const int status = fr::app::run(o);
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(status, 0);
-    const auto dump = nlohmann::json::parse(out, nullptr, false);
+    // After the run's summary line.
+    const auto dump = nlohmann::json::parse(out.substr(std::min(out.find('{'), out.size())), nullptr, false);
     ASSERT_TRUE(dump.is_object()) << out.substr(0, 400);
     EXPECT_EQ(dump["scene"], "demo");
     EXPECT_EQ(dump["frame"], 30);
@@ -336,6 +337,37 @@ TEST_F(RunnerTest, ScriptedQuitEndsTheRunEarly) {
     auto lines = readTrace(trace);
     ASSERT_FALSE(lines.empty());
     EXPECT_LT(lines.back()["time"].get<double>(), 1.0);
+}
+
+// Without --seconds a headless run lasts until the script quits, past any fixed default; a
+// script that names an object the scene never holds fails the run (exit 2), one that names
+// a real one does not.
+TEST_F(RunnerTest, AHeadlessRunLastsUntilTheQuitAndAScriptNamingNoObjectFails) {
+    struct Row {
+        const char* path;
+        int status;
+    };
+    for (const Row& row : {Row{"Shop/Drawbar", 0}, Row{"Canvas/Shop/Drawbar", 2}}) {
+        SCOPED_TRACE(row.path);
+        const std::string trace = (dir / "trace.jsonl").string();
+        const std::string script =
+            write("s.json", std::string("[{\"at\": 1, \"press\": \"") + row.path + "\"}, {\"at\": 9, \"quit\": true}]");
+        RunOptions o =
+            options({"--headless", "--data-dir", (dir / "data").string(), "--trace", trace, "--script", script});
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(fr::app::run(o), row.status);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find(row.path) != std::string::npos, row.status == 2) << err;
+        // The paragraph that ends the run.
+        EXPECT_NE(out.find("fieldrace: after 9 s in Level0"), std::string::npos) << out;
+        EXPECT_NE(out.find("a train of 2 loaders"), std::string::npos) << out;
+        const auto lines = readTrace(trace);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_GT(lines.back()["time"].get<double>(), 8.9);
+        fs::remove_all(dir / "data");
+    }
 }
 
 // A 16-bit stereo WAV as the runner writes it (the canonical 44-byte header), as floats.

@@ -181,6 +181,53 @@ TEST_F(ScreenshotTest, AnimatedPosesDifferFromTheRestPoseWhereTheyShould) {
     EXPECT_EQ(changed, 0);
 }
 
+// The shop row as drawn: four grey tiles of their own size with clear gaps between them
+// and margins at the screen edges (a tile stretched past its rectangle closes both), and
+// the new-harvester bar's fill no taller than its track.
+TEST_F(ScreenshotTest, TheShopTilesStandApartInsideTheScreen) {
+    const Png png = shoot({"--at", "3"});
+    ASSERT_EQ(png.width, 540);
+    const auto grey = [](const unsigned char* p) {
+        return std::abs(p[0] - 154) < 14 && std::abs(p[1] - 160) < 14 && std::abs(p[2] - 166) < 14;
+    };
+    // Tiles: 115 px wide from x = 20 in steps of 128.3, 75 px above the bottom edge.
+    const int top = 960 - 75 - 115 + 10, bottom = 960 - 75 - 10;
+    for (int i = 0; i < 4; ++i) {
+        const int x0 = 20 + static_cast<int>(i * 128.33f);
+        SCOPED_TRACE("tile " + std::to_string(i));
+        // The tile's left band (clear of its icon) is grey.
+        EXPECT_GT(png.count(x0 + 4, top, x0 + 14, bottom, grey), 9 * (bottom - top));
+        // The gap after it (and the margin before the first) has no grey.
+        const int gap = i == 0 ? 2 : x0 - 11;
+        EXPECT_EQ(png.count(gap, top, gap + 8, bottom, grey), 0);
+    }
+    EXPECT_EQ(png.count(532, top, 538, bottom, grey), 0) << "the right margin";
+    // The bar's track is 22 px tall at y = 960 - 215 - 22; nothing red above or below it.
+    EXPECT_EQ(png.count(40, 960 - 215 - 22 - 40, 150, 960 - 215 - 22 - 4, red), 0) << "above the bar";
+    EXPECT_EQ(png.count(40, 960 - 215 + 4, 150, 960 - 215 + 30, red), 0) << "below the bar";
+}
+
+// What a purchase looks like: five drawbars bought by their shortcut give a train of loaders
+// in the camera's view ahead of the harvester, green wagons with their level number; before
+// any overtaking no Golden gain hangs over the harvester.
+TEST_F(ScreenshotTest, TheTrainIsInViewWithItsLevelsAndNoGoldenGainWaits) {
+    const Png before = shoot({"--at", "3"});
+    ASSERT_EQ(before.width, 540);
+    const auto gold = [](const unsigned char* p) { return p[0] > 230 && p[1] > 190 && p[1] < 225 && p[2] < 110; };
+    EXPECT_LT(before.count(150, 200, 400, 330, gold), 20) << "a Golden gain before any pass";
+    const std::string script = (dir / "train.json").string();
+    std::ofstream(script) << R"([{"at": 0.3, "key": "1"}, {"at": 0.5, "key": "1"}, {"at": 0.7, "key": "Keypad1"},
+                                {"at": 0.9, "key": "1"}, {"at": 1.1, "key": "1"}])";
+    const Png png = shoot({"--at", "4", "--script", script});
+    // Level-1 wagons (#3BB273) left of the harvester's hull, where the cab used to hide them.
+    const auto wagon = [](const unsigned char* p) {
+        return std::abs(p[0] - 59) < 30 && std::abs(p[1] - 178) < 35 && std::abs(p[2] - 115) < 35;
+    };
+    EXPECT_GT(png.count(30, 470, 200, 600, wagon), 2000);
+    // Their white level numbers with the dark outline, over them.
+    EXPECT_GT(png.count(40, 500, 200, 580, white), 150);
+}
+
 TEST_F(ScreenshotTest, DemoSceneRenders) {
     const Png png = shoot({"--scene-file", fr::app::defaultAssetsRoot() + "/scenes/demo.json", "--at", "1"});
     ASSERT_EQ(png.width, 540);

@@ -103,10 +103,11 @@ TEST(ShippedTaps, TwoGamesSideBySideKeepToTheirOwnObjects) {
     const float secondMoney = secondWallet->Money;
     const std::size_t firstTrain = trainOf(first), secondTrain = trainOf(second);
     ASSERT_TRUE(first.tapAt("Shop/Drawbar"));
+    // While only the first game ran, nothing paid the second (its own frames may harvest).
+    EXPECT_EQ(secondWallet->Money, secondMoney) << "the first game's harvest paid the second wallet";
     second.frames(2);
     EXPECT_EQ(trainOf(first), firstTrain + 1);
     EXPECT_EQ(trainOf(second), secondTrain);
-    EXPECT_EQ(secondWallet->Money, secondMoney) << "the first game's harvest paid the second wallet";
     EXPECT_EQ(first.engine().settings().getInt("Prices0", 0), shop.priceAfter(0, 1));
     EXPECT_FALSE(second.engine().settings().hasKey("Prices0"));
 }

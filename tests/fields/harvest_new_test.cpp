@@ -15,7 +15,7 @@
 namespace fr::test {
 namespace {
 
-struct Field : ::testing::Test {
+struct FieldWorld {
     Engine engine;
     SceneObject* plant = nullptr;
     ObjectPooler* pool = nullptr;
@@ -26,7 +26,7 @@ struct Field : ::testing::Test {
     SceneObject* endMarker = nullptr;
     Harvester_GameManager* driver = nullptr;
 
-    Field() { engine.log().setEcho(nullptr); }
+    FieldWorld() { engine.log().setEcho(nullptr); }
 
     // The grid is made before the pool: the execution orders still fill the pool first.
     // `at`: where the grid's node (the harvester) stands when the scene starts.
@@ -85,6 +85,8 @@ struct Field : ::testing::Test {
     }
 };
 
+struct Field : ::testing::Test, FieldWorld {};
+
 TEST_F(Field, FirstBlockIsLaidAtOnceRowByRowWhereverTheHarvesterStands) {
     build(800, -400);  // far behind the pivot
     run();             // the starts: the pool fills, then the grid lays its first row
@@ -98,6 +100,31 @@ TEST_F(Field, FirstBlockIsLaidAtOnceRowByRowWhereverTheHarvesterStands) {
     run(120);
     EXPECT_EQ(shown().size(), 360u);  // more than spacement behind: no further block
     EXPECT_EQ(endMarker->position(), Vec3(0, 0, 3 + 60));
+}
+
+// A slow phone lays the same block in the same game time: as many rows a frame as have
+// come due, first to last.
+TEST_F(Field, TheBlockIsLaidInTheSameGameTimeAtAnyFrameRate) {
+    struct Row {
+        double frameSeconds;
+        int framesAfterTheFirst;
+        int rows;  // laid by then
+    };
+    // A third of a second after the first row: 21 rows at 60 and at 6 frames a second.
+    for (const Row& row : {Row{1.0 / 60, 20, 21}, Row{1.0 / 6, 2, 21}, Row{1.0 / 6, 1, 11}, Row{1.0 / 6, 3, 30},
+                           Row{1.0 / 60, 40, 30}}) {
+        SCOPED_TRACE(std::to_string(row.frameSeconds) + " s frames, " + std::to_string(row.framesAfterTheFirst));
+        FieldWorld f;
+        f.build(800, -400);
+        f.engine.frame(row.frameSeconds);  // the starts and the first row
+        for (int i = 0; i < row.framesAfterTheFirst; ++i) f.engine.frame(row.frameSeconds);
+        EXPECT_EQ(f.shown().size(), static_cast<std::size_t>(12 * row.rows));
+        // In order: the plants shown are the block's first rows.
+        std::set<std::tuple<int, int>> firstRows;
+        for (const auto& place : blockAt(3))
+            if (std::get<1>(place) < std::lround((3 + 1.5 * row.rows) * 100)) firstRows.insert(place);
+        EXPECT_EQ(places(f.shown()), firstRows);
+    }
 }
 
 TEST_F(Field, ABlockFollowsOnlyWithinSpacementOfThePivot) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fields/harvest_new.hpp"
 #include "race/race_fixture.hpp"
+#include "rivals/ai_manager.hpp"
 
 namespace fr::test {
 namespace {
@@ -166,6 +168,45 @@ TEST_F(Driving, PositionLabelsAndThePerLevelLookOfTheActiveScene) {
     EXPECT_EQ(h->cultureHarvest[1].get(), second);
     EXPECT_TRUE(h->cultureHarvester.empty());
     EXPECT_EQ(grain->getColor("_BaseColor"), Color(0.9f, 0.8f, 0.1f, 1));
+}
+
+}  // namespace
+}  // namespace fr::test
+
+namespace fr::test {
+namespace {
+
+// The end marker sequence: every half second, 3 × forwardOffset ahead of the harvester while
+// it is behind, at the crop grid's pivot while it leads; it stops at the check that finds
+// the finish.
+TEST_F(Driving, TheEndMarkerKeepsAheadUntilTheFinish) {
+    SceneObject* end = engine.createObject("EndMarker");
+    end->setPosition(Vec3(5, 0, 240));
+    h->posEnd = end;
+    engine.createObject("AIManager")->addComponent<AIManager>()->forwardOffset = 20;
+    SceneObject* pivot = engine.createObject("CulturePivot");
+    pivot->setPosition(Vec3(0, 0, 150));
+    auto* grid = engine.createObject("Field")->addComponent<HarvestNew>();
+    step();
+    grid->culturePivot = pivot;
+    h->createCulture = grid;
+    h->object().setPosition(Vec3(1, 0, 10));
+    h->myPositionRace = 3;
+    h->startCheckCurrentEndPosLap();
+    step(20);  // 0.4 s: not yet
+    EXPECT_EQ(end->position(), Vec3(5, 0, 240));
+    step(6);
+    const float z = h->object().position().z;
+    EXPECT_NEAR(end->position().z, z + 60, 0.5f);
+    EXPECT_EQ(end->position().x, 0);
+    h->myPositionRace = 1;
+    step(25);
+    EXPECT_EQ(end->position(), Vec3(0, 0, 150));
+    h->Finish = true;
+    end->setPosition(Vec3(0, 0, 999));
+    h->myPositionRace = 4;
+    step(60);
+    EXPECT_EQ(end->position(), Vec3(0, 0, 999));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(Overtaking, TenOvertakingsPayGoldenWithACyclingMultiplier) {
     EXPECT_EQ(store().getInt("Golden", 0), golden());
 }
 
-TEST_F(Overtaking, PositionsSwapAndTheRivalsLabelFollowsHalfASecondLater) {
+TEST_F(Overtaking, PositionsSwapTheRivalsTagAtOnceAndItsPositionHalfASecondLater) {
     race();
     auto* tractor = engine.createObject("Tractor", &harvester().object())->addComponent<Label>();
     harvester().labelPositionTractor = tractor;
@@ -66,6 +66,7 @@ TEST_F(Overtaking, PositionsSwapAndTheRivalsLabelFollowsHalfASecondLater) {
     EXPECT_TRUE(gain->isPlaying());
     EXPECT_EQ(goldenLabel->text(), "$50");
     EXPECT_EQ(rival->myPositionRace, 42);
+    EXPECT_EQ(rival->rndPos->text(), "50th");
     run(29);
     EXPECT_EQ(rival->myPositionRace, 42);
     run(2);

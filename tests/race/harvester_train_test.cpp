@@ -168,18 +168,25 @@ TEST_F(Train, NearlyFullTrainWithoutATripleCopiesTheLastLevel) {
     EXPECT_EQ(harvester().platformIndex, 8);
 }
 
-TEST_F(Train, ShortcutsBuyADrawbarAndMergeForFree) {
+struct Shortcuts : Train, ::testing::WithParamInterface<std::pair<Key, Key>> {};
+
+// The top row's digits and the keypad's do the same.
+TEST_P(Shortcuts, BuyADrawbarAndMergeForFree) {
+    const auto [one, three] = GetParam();
     startWith({0, 0}, 1);
     wallet->Money = 0;
-    engine.input().queue(InputEvent{InputEvent::Type::KeyDown, Key::Num1, {}, 0, ""});
+    engine.input().queue(InputEvent{InputEvent::Type::KeyDown, one, {}, 0, ""});
     run();
     EXPECT_EQ(loaderLevels(), (std::vector<int>{0, 0, 0}));
-    engine.input().queue(InputEvent{InputEvent::Type::KeyUp, Key::Num1, {}, 0, ""});
-    engine.input().queue(InputEvent{InputEvent::Type::KeyDown, Key::Num3, {}, 0, ""});
+    engine.input().queue(InputEvent{InputEvent::Type::KeyUp, one, {}, 0, ""});
+    engine.input().queue(InputEvent{InputEvent::Type::KeyDown, three, {}, 0, ""});
     run();
     EXPECT_EQ(loaderLevels(), (std::vector<int>{1}));
     EXPECT_EQ(wallet->Money, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(TopRowAndKeypad, Shortcuts,
+                         ::testing::Values(std::pair{Key::Num1, Key::Num3}, std::pair{keypadKey(1), keypadKey(3)}));
 
 TEST_F(Train, TheShopsDrawbarAndTheShowcaseStop) {
     startWith({0, 0}, 1);

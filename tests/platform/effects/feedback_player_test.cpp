@@ -57,5 +57,29 @@ TEST(FeedbackPlayerTest, RiseFadeLiftsAndFadesALabelUntilReset) {
     EXPECT_EQ(label->color.a, 1);
 }
 
+// A new model drops in: from `distance` above, falling faster, a small bounce, then at rest.
+TEST(FeedbackPlayerTest, DropFallsFromAboveBouncesOnceAndEndsAtRest) {
+    Engine engine;
+    SceneObject* body = engine.createObject("Body");
+    body->setLocalPosition(Vec3(1, 2, 3));
+    auto* drop = body->addComponent<FeedbackPlayer>();
+    drop->motion = FeedbackMotion::Drop;
+    drop->duration = 1;
+    drop->distance = 4;
+    drop->amplitude = 0.5f;
+    drop->play();
+    std::vector<float> heights;
+    for (int i = 0; i < 10; ++i) {
+        engine.frame(0.1);
+        heights.push_back(body->localPosition().y - 2);
+    }
+    EXPECT_NEAR(heights[0], 4 * (1 - (0.1f / 0.7f) * (0.1f / 0.7f)), 1e-4f);
+    for (int i = 1; i < 7; ++i) EXPECT_LT(heights[i], heights[i - 1]) << "falls";
+    EXPECT_LT(heights[1] - heights[2], heights[4] - heights[5]) << "faster and faster";
+    EXPECT_GT(heights[7], 0.3f) << "the bounce";
+    EXPECT_FALSE(drop->isPlaying());
+    EXPECT_EQ(body->localPosition(), Vec3(1, 2, 3));
+}
+
 }  // namespace
 }  // namespace fr

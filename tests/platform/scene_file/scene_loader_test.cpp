@@ -10,6 +10,7 @@
 #include "platform/runtime/engine.hpp"
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
+#include "platform/ui/ui_rect.hpp"
 #include "scene_probe.hpp"
 
 using namespace fr;
@@ -582,6 +583,37 @@ TEST_F(SceneFileTest, HooksOfAPlainObjectKnowTheirOwnerInListsAndRecords) {
                      "sound Guide TestHooks list 1 ding", "hook Guide TestHooks steps.onStart 0",
                      "hook Guide TestHooks steps.onStart 1", "sound Guide TestHooks steps.onStart 1 pop"}));
     for (const char* line : {"single", "first", "welcome"}) EXPECT_TRUE(engine.log().contains(line)) << line;
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle stretched by its anchors and given no size delta fills its anchor box; one
+// anchored at a point keeps the default size, and a size delta that the file gives stands.
+TEST_F(SceneFileTest, AStretchedRectangleWithoutASizeDeltaFitsItsAnchorBox) {
+    registerPlatformComponents(TypeRegistry::global());
+    const Lines faults = load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Full", "components": [{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}]},
+        {"name": "Row", "components": [{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0]}}]},
+        {"name": "Point", "components": [{"type": "UIRect", "fields": {"anchoredPosition": [10, 0]}}]},
+        {"name": "Given", "components": [{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                       "sizeDelta": [-40, 20]}}]},
+        {"name": "Bare", "components": [{"type": "UIRect"}]}]}]})");
+    ASSERT_TRUE(faults.empty()) << joinedLines(faults);
+    struct Row {
+        const char* path;
+        Vec2 sizeDelta;
+    };
+    for (const Row& row : {Row{"Canvas/Full", {0, 0}}, Row{"Canvas/Row", {0, 100}}, Row{"Canvas/Point", {100, 100}},
+                           Row{"Canvas/Given", {-40, 20}}, Row{"Canvas/Bare", {100, 100}}}) {
+        const SceneObject* object = engine.findObject(row.path);
+        ASSERT_NE(object, nullptr) << row.path;
+        EXPECT_EQ(object->getComponent<UIRect>()->sizeDelta, row.sizeDelta) << row.path;
+    }
+    const UiBox full = canvasBoxOf(*engine.findObject("Canvas/Full"), Vec2(540, 960));
+    EXPECT_EQ(full.min, Vec2(0));
+    EXPECT_EQ(full.max, Vec2(1080, 1920));
 }
 
 }  // namespace
