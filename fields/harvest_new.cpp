@@ -127,15 +127,8 @@ void HarvestNew::describe(TypeBuilder<HarvestNew>& t) {
             faults.push_back("cultureLine must lie under culturePivot so that each block begins where the pivot moved");
         if (!plant) return;
         // Every pool of the scene together must hold one block of this plant.
-        const std::int64_t block = static_cast<std::int64_t>(g.width) * g.height;
-        std::int64_t pooled = 0;
-        for (const auto& object : g.engine().objects())
-            if (const ObjectPooler* pool = object->getComponent<ObjectPooler>())
-                for (const ObjectPoolItem& item : pool->itemsToPool)
-                    if (item.objectToPool.get() == plant) pooled += std::max(item.amountToPool, 0);
-        if (pooled < block)
-            faults.push_back("the pool holds " + std::to_string(pooled) + " copies of " + plant->name() +
-                             "; one block needs " + std::to_string(block));
+        ObjectPooler::checkCopies(g.engine(), *plant, static_cast<std::int64_t>(g.width) * g.height, "one block",
+                                  faults);
     });
 }
 

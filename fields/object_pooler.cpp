@@ -1,5 +1,6 @@
 #include "fields/object_pooler.hpp"
 
+#include <algorithm>
 #include <bit>
 
 #include "platform/runtime/reflect_impl.hpp"
@@ -144,5 +145,22 @@ void PooledCopy::onDestroy() {
 
 FR_DEFINE_COMPONENT(ObjectPooler)
 FR_DEFINE_COMPONENT(PooledCopy)
+
+std::int64_t ObjectPooler::copiesInPools(const Engine& engine, const SceneObject& original) {
+    std::int64_t pooled = 0;
+    for (const auto& object : engine.objects())
+        if (const ObjectPooler* pool = object->getComponent<ObjectPooler>())
+            for (const ObjectPoolItem& item : pool->itemsToPool)
+                if (item.objectToPool.get() == &original) pooled += std::max(item.amountToPool, 0);
+    return pooled;
+}
+
+void ObjectPooler::checkCopies(const Engine& engine, const SceneObject& original, std::int64_t needed,
+                               const std::string& what, std::vector<std::string>& faults) {
+    const std::int64_t pooled = copiesInPools(engine, original);
+    if (pooled < needed)
+        faults.push_back("the pool holds " + std::to_string(pooled) + " copies of " + original.name() + "; " + what +
+                         " needs " + std::to_string(needed));
+}
 
 }  // namespace fr

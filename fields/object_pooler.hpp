@@ -42,6 +42,13 @@ public:
     // The same first-fit answer found by walking pooledObjects (no expansion); the reference
     // that the index is checked against.
     SceneObject* scanPooledObject(std::string_view name) const;
+    // The copies of `original` that every pool of the engine makes on start together (for
+    // the consumers' set-up checks).
+    static std::int64_t copiesInPools(const Engine& engine, const SceneObject& original);
+    // The set-up fault of a consumer that needs `needed` copies of `original` at once ("a
+    // block", "a section"), or nothing when the pools hold that many.
+    static void checkCopies(const Engine& engine, const SceneObject& original, std::int64_t needed,
+                            const std::string& what, std::vector<std::string>& faults);
 
     static void describe(TypeBuilder<ObjectPooler>& t);
 

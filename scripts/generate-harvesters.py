@@ -227,6 +227,8 @@ def harvester_template(letter, body_scale, speeds, style):
             }},
             animator(harvester_controller()),
             {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1.2, 0.6], "size": [bx + 0.6, 2.4, bz + 1.6]}},
+            # Fires the next section of crop lines in the levels laid in lanes (nothing elsewhere).
+            {"type": "GenerateCultureRuntime"},
         ],
         "children": [
             # The chassis hangs at its pivot; the body (with its rumble) carries the hull,

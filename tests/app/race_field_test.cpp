@@ -1,6 +1,6 @@
 // The shipped race scene, one minute from a first start: the field laid ahead block after
 // block, the loaders harvesting it, the money that pays, and a constant object count beside
-// the rivals' trains.
+// the rivals' trains and the scattered props.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "race/loader.hpp"
 #include "rivals/ai_movement.hpp"
 #include "scenery/paralax.hpp"
+#include "scenery/procedural_cenary_manager.hpp"
 
 namespace fr {
 namespace {
@@ -34,10 +35,16 @@ long long balanceOf(const std::string& text) {
     return value;
 }
 
-// Objects outside the rivals: a rival's train is built afresh each time it comes into the race.
+// Objects outside the rivals and the scattered props: a rival's train is built afresh each
+// time it comes into the race, props are made and cleared as the harvester goes (their count
+// is bounded: tests/app/levels_played_test), and the start's generators remove themselves.
 std::size_t objectsBesideRivals(const Engine& engine) {
     std::size_t n = 0;
-    for (const auto& o : engine.objects()) n += o->root()->getComponent<AIMovement>() ? 0 : 1;
+    for (const auto& o : engine.objects()) {
+        const SceneObject* root = o->root();
+        const auto* props = o->getComponent<ProceduralCenaryManager>();
+        n += root->getComponent<AIMovement>() || root->name() == "ParentObjects" || (props && props->isCenter) ? 0 : 1;
+    }
     return n;
 }
 
