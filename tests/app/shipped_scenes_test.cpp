@@ -49,6 +49,10 @@ TEST(ShippedScenes, EverySceneOfTheCatalogueLoadsCleanlyByName) {
         engine.setBuildList(levels);
         engine.setCatalogue(extra);
         EXPECT_TRUE(engine.loadSceneNow(scene.name)) << scene.name;
+        // The level flow never routes away from it (a fresh progress would ask for level 0).
+        for (int frame = 0; frame < 3; ++frame) engine.frame(1.0 / 60);
+        EXPECT_EQ(engine.activeSceneName(), scene.name);
+        EXPECT_EQ(engine.activeSceneIndex(), -1);
         for (const auto& line : engine.log().recent())
             EXPECT_EQ(line.rfind("scene:", 0), std::string::npos) << scene.name << ": " << line;
     }
