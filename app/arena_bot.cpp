@@ -26,9 +26,36 @@ Vec2 towards(Vec3 from, Vec3 to, float arrive) {
 
 }  // namespace
 
+void ArenaBot::findPlayer(Engine& engine, Status_Player*& stat, Joystick_Inputs*& joystick) {
+    if (foundIn_ != &engine || foundAt_ != engine.componentsAttached()) {
+        foundIn_ = &engine;
+        foundAt_ = engine.componentsAttached();
+        stats_.clear();
+        joysticks_.clear();
+        // By exact type (no type derives from either): no cast per component.
+        const TypeInfo* const statType = &Status_Player::staticType();
+        const TypeInfo* const joystickType = &Joystick_Inputs::staticType();
+        for (const auto& object : engine.objects()) {
+            if (object->isTemplate()) continue;
+            for (const auto& c : object->components()) {
+                if (&c->type() == statType) stats_.emplace_back(static_cast<Status_Player*>(c.get()));
+                if (&c->type() == joystickType) joysticks_.emplace_back(static_cast<Joystick_Inputs*>(c.get()));
+            }
+        }
+    }
+    auto first = [](const auto& handles) -> decltype(handles.front().get()) {
+        for (const auto& h : handles)
+            if (auto* c = h.get(); c && c->object().activeInHierarchy()) return c;
+        return nullptr;
+    };
+    stat = first(stats_);
+    joystick = first(joysticks_);
+}
+
 bool ArenaBot::beforeFrame(Engine& engine) {
-    Status_Player* stat = engine.findComponent<Status_Player>();
-    Joystick_Inputs* joystick = engine.findComponent<Joystick_Inputs>();
+    Status_Player* stat = nullptr;
+    Joystick_Inputs* joystick = nullptr;
+    findPlayer(engine, stat, joystick);
     if (!stat || !joystick) return false;
     const double now = engine.time().time;
     if (now >= nextThink_) {

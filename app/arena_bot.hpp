@@ -7,8 +7,10 @@
 // it goes for:
 // "bot: flees", "bot: goes to buy at SpeedArea", "bot: buys Button0 at ShopArea".
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/engine.hpp"
 
@@ -31,6 +33,15 @@ private:
     void think(Engine& engine, const Status_Player& stat);
     void steer(Engine& engine, Joystick_Inputs& joystick, Vec2 direction);
     void say(Engine& engine, const std::string& what);
+    // The first stats and joystick on active objects, as the engine's search finds them; the
+    // candidates (active or not, in the order of their objects) are looked up again only when
+    // a component was attached since, or another engine is asked: the race asks every frame.
+    void findPlayer(Engine& engine, Status_Player*& stat, Joystick_Inputs*& joystick);
+
+    std::vector<Handle<Status_Player>> stats_;
+    std::vector<Handle<Joystick_Inputs>> joysticks_;
+    const Engine* foundIn_ = nullptr;
+    std::uint64_t foundAt_ = 0;
 
     double nextThink_ = 0;
     Vec2 direction_{0};

@@ -72,6 +72,7 @@ double Bot::nextAfter(double low, double high) {
 
 void Bot::beforeFrame(Engine& engine) {
     if (arena_.beforeFrame(engine)) return;
+    if (board_.beforeFrame(engine)) return;
     if (releaseTap_) {
         engine.input().queue({InputEvent::Type::VirtualUp, Key::None, {}, 0, "Tap"});
         releaseTap_ = false;
@@ -137,9 +138,29 @@ void Bot::boost(Engine& engine) {
     releaseTap_ = true;
 }
 
+const std::vector<Handle<Button>>& Bot::buttons(Engine& engine) {
+    if (buttonsOf_ != &engine || buttonsAt_ != engine.componentsAttached()) {
+        buttonsOf_ = &engine;
+        buttonsAt_ = engine.componentsAttached();
+        buttons_.clear();
+        // By exact type (no type derives from Button): no cast per component.
+        const TypeInfo* const buttonType = &Button::staticType();
+        for (const auto& object : engine.objects()) {
+            if (object->isTemplate()) continue;
+            for (const auto& c : object->components())
+                if (&c->type() == buttonType) buttons_.emplace_back(static_cast<Button*>(c.get()));
+        }
+    }
+    return buttons_;
+}
+
 void Bot::shop(Engine& engine) {
     Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
-    const std::vector<Button*> buttons = engine.findComponents<Button>();
+    // The buttons of active objects, as a search of the active objects would give them.
+    std::vector<Button*>& buttons = pressable_;
+    buttons.clear();
+    for (const Handle<Button>& h : this->buttons(engine))
+        if (Button* b = h.get(); b && b->object().activeInHierarchy()) buttons.push_back(b);
     // After a win the win screen's button goes on to the next level, as a player would.
     for (Button* b : buttons)
         if (pressable(*b) && calls(*b, "GoToScene")) {

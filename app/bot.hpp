@@ -16,17 +16,20 @@
 //              a phone in a pocket) in the middle of the run, and comes back
 // With a model, the player logs a sample of the race every simulated second
 // ("bot: sample {json}") for the balancing report. In an arena scene the bot plays the
-// arena instead (arena_bot.hpp).
+// arena instead (arena_bot.hpp), on the cable board the board (board_bot.hpp).
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arena_bot.hpp"
+#include "board_bot.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/random.hpp"
+#include "platform/ui/button.hpp"
 
 namespace fr::app {
 
@@ -62,6 +65,10 @@ private:
     void shop(Engine& engine);
     void sample(Engine& engine);
     double nextAfter(double low, double high);
+    // The buttons of the engine's scene, active or not, in the order of their objects: looked
+    // up again only when a component was attached since (or another engine is asked), by
+    // their exact type.
+    const std::vector<Handle<Button>>& buttons(Engine& engine);
 
     PlayerModel model_;
     Random random_;
@@ -75,6 +82,11 @@ private:
     double awayAt_ = -1;
     double awaySeconds_ = 0;
     ArenaBot arena_;
+    BoardBot board_;
+    std::vector<Handle<Button>> buttons_;
+    std::vector<Button*> pressable_;
+    const Engine* buttonsOf_ = nullptr;
+    std::uint64_t buttonsAt_ = 0;
 };
 
 }  // namespace fr::app

@@ -195,7 +195,9 @@ int main() {
     runner.addStateProvider("render", [] {
         return nlohmann::json{{"drawCalls", renderer.stats().drawCalls},
                               {"meshInstances", renderer.stats().meshInstances},
-                              {"frames", renderer.stats().frames}};
+                              {"frames", renderer.stats().frames},
+                              {"prepareMs", renderer.stats().prepareMicrosTotal / 1000},
+                              {"submitMs", renderer.stats().submitMicrosTotal / 1000}};
     });
     fr::app::addGameState(runner, engine, canvas);
     runner.run();

@@ -31,8 +31,8 @@ double percentile(std::vector<double> v, double p) {
 
 // One race with the all-pairs reference beside it: the events must agree step by step.
 // Returns the reference's median step time (µs), or a negative value on the first mismatch.
-double verifyAgainstNaive(benchmark::State& state) {
-    bench::RaceLoad load;
+double verifyAgainstNaive(benchmark::State& state, bool stays) {
+    bench::RaceLoad load(bench::RaceLoad::kBlocks, 3.0f, stays);
     bench::NaiveCheck naive;
     std::vector<ContactEvent> expected;
     std::vector<std::uint32_t> hidden;
@@ -58,14 +58,16 @@ double verifyAgainstNaive(benchmark::State& state) {
     return percentile(naiveTimes, 0.5);
 }
 
+// Argument 1: every trigger pair gives stays; 0: only pairs with a listener (none here).
 void BM_RaceLoad(benchmark::State& state) {
+    const bool stays = state.range(0) != 0;
     for (auto _ : state) {
-        double naiveMedian = verifyAgainstNaive(state);
+        double naiveMedian = verifyAgainstNaive(state, stays);
         if (naiveMedian < 0) return;
         std::vector<double> plain, relay, first;
         std::vector<std::uint32_t> hidden;
         for (int round = 0; round < 3; ++round) {
-            bench::RaceLoad load;
+            bench::RaceLoad load(bench::RaceLoad::kBlocks, 3.0f, stays);
             for (int s = 1; s <= kRaceSteps; ++s) {
                 Clock::time_point t0 = Clock::now();
                 bool relaid = load.advance();
@@ -85,14 +87,15 @@ void BM_RaceLoad(benchmark::State& state) {
         state.counters["naive_median_us"] = naiveMedian;
         state.counters["naive_over_world"] = naiveMedian / median;
         std::printf(
-            "race load: step median %.2f us, p90 %.2f us, p99 %.2f us; re-lay step median %.1f us, max %.1f us "
+            "race load, %s: step median %.2f us, p90 %.2f us, p99 %.2f us; re-lay step median %.1f us, max %.1f us "
             "(%zu re-lays); first step %.0f us; all-pairs check median %.0f us (%.0fx); events identical over "
             "%d steps\n",
-            median, p90, percentile(plain, 0.99), percentile(relay, 0.5), percentile(relay, 1.0), relay.size(),
-            percentile(first, 0.5), naiveMedian, naiveMedian / median, kRaceSteps);
+            stays ? "every stay" : "stays for listeners", median, p90, percentile(plain, 0.99), percentile(relay, 0.5),
+            percentile(relay, 1.0), relay.size(), percentile(first, 0.5), naiveMedian, naiveMedian / median,
+            kRaceSteps);
     }
 }
-BENCHMARK(BM_RaceLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceLoad)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 10 000 colliders of all three shapes, turned at random, in a 100 × 10 × 100 box.
 struct Scatter {

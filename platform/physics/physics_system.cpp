@@ -33,28 +33,46 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 Collider* PhysicsSystem::colliderOf(physics::ColliderId id) {
     if (!world_->isAlive(id)) return nullptr;
-    Component* c = detail::lookupComponent(unpackHandle(world_->userValue(id)));
-    auto* collider = dynamic_cast<Collider*>(c);
+    Collider* collider = asCollider(detail::lookupComponent(unpackHandle(world_->userValue(id))));
     if (!collider || !(collider->id_ == id) || !collider->inWorld_ || !collider->isActiveAndEnabled() ||
         collider->destroyPending() || waitingForDestruction(collider->object()))
         return nullptr;
     return collider;
 }
 
+bool PhysicsSystem::staysWanted(const SceneObject& object) const {
+    for (const auto& c : object.components())
+        if (c->type().callbacks & kCbTriggerStay) return true;
+    return false;
+}
+
+void PhysicsSystem::setStaysForEveryone(bool on) {
+    staysForEveryone_ = on;
+    world_->setAllStays(on);
+}
+
 void PhysicsSystem::objectMoved(SceneObject& object) {
     for (const auto& c : object.components()) {
-        if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+        if (Collider* collider = asCollider(c.get())) {
             if (collider->inWorld_ && !collider->moveQueued_) {
                 collider->moveQueued_ = true;
                 moved_.push_back(collider->handle());
             }
-        } else if (auto* agent = dynamic_cast<NavMeshAgent*>(c.get())) {
+        } else if (c->type().kind == kAgentKind) {
+            auto* agent = static_cast<NavMeshAgent*>(c.get());
             if (agent->agent_ && !agent->moveQueued_) {
                 agent->moveQueued_ = true;
                 moved_.push_back(agent->handle());
             }
         }
     }
+}
+
+void PhysicsSystem::componentAdded(SceneObject& object, Component& component) {
+    if (!(component.type().callbacks & kCbTriggerStay)) return;
+    for (const auto& c : object.components())
+        if (Collider* collider = asCollider(c.get()))
+            if (collider->inWorld_) world_->setReportsStays(collider->id_, true);
 }
 
 void PhysicsSystem::queueRefresh(Collider& collider) {
@@ -67,7 +85,7 @@ void PhysicsSystem::queueRefresh(Collider& collider) {
 void PhysicsSystem::flushMoves() {
     for (std::size_t i = 0; i < moved_.size(); ++i) {
         Component* c = detail::lookupComponent(moved_[i]);
-        if (auto* collider = dynamic_cast<Collider*>(c)) {
+        if (Collider* collider = asCollider(c)) {
             collider->moveQueued_ = false;
             if (!collider->inWorld_) continue;
             if (collider->refreshQueued_) {
@@ -75,7 +93,8 @@ void PhysicsSystem::flushMoves() {
                 collider->refresh();
             }
             collider->pushPose();
-        } else if (auto* agent = dynamic_cast<NavMeshAgent*>(c)) {
+        } else if (c && c->type().kind == kAgentKind) {
+            auto* agent = static_cast<NavMeshAgent*>(c);
             agent->moveQueued_ = false;
             agent->pushPose();
         }
@@ -105,6 +124,7 @@ void PhysicsSystem::sceneUnloaded() {
     bodies_.clear();
     agents_.clear();
     world_ = std::make_unique<physics::PhysicsWorld>(def_);
+    world_->setAllStays(staysForEveryone_);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -126,7 +146,7 @@ void PhysicsSystem::writeBackBodies() {
     std::size_t live = 0;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         RawHandle h = bodies_[i];
-        auto* collider = dynamic_cast<Collider*>(detail::lookupComponent(h));
+        Collider* collider = asCollider(detail::lookupComponent(h));
         if (!collider || !world_->hasBody(collider->id_)) continue;
         bodies_[live++] = h;
         if (!collider->inWorld_ || world_->isKinematic(collider->id_)) continue;
@@ -139,7 +159,7 @@ void PhysicsSystem::writeBackBodies() {
 
 Vec3 PhysicsSystem::bodyVelocity(Collider& collider) const {
     if (Rigidbody* body = collider.attachedRigidbody()) return body->stepStartVelocity_;
-    if (auto* controller = dynamic_cast<CharacterController*>(&collider)) return controller->velocity();
+    if (collider.type().kind == kControllerKind) return static_cast<CharacterController&>(collider).velocity();
     return Vec3(0);
 }
 
@@ -147,7 +167,7 @@ void PhysicsSystem::physicsStep(float stepSeconds) {
     updateAgents(stepSeconds);
     flushMoves();
     for (RawHandle h : bodies_)
-        if (auto* collider = dynamic_cast<Collider*>(detail::lookupComponent(h)))
+        if (Collider* collider = asCollider(detail::lookupComponent(h)))
             if (Rigidbody* body = collider->attachedRigidbody())
                 body->stepStartVelocity_ = world_->velocity(collider->id_);
     world_->step(stepSeconds);
@@ -211,8 +231,11 @@ void PhysicsSystem::dispatchEvents() {
                                                  : e.type == Type::TriggerStay ? &Component::onTriggerStay
                                                                                : &Component::onTriggerExit;
         auto trigger = [callback](Component& c, Collider&, Collider& theirs) { (c.*callback)(theirs); };
-        deliver(e.a, e.b, kCbTrigger, trigger);
-        deliver(e.b, e.a, kCbTrigger, trigger);
+        // Stays go to the components that override onTriggerStay (to every trigger callback
+        // while stays are made for everyone).
+        const std::uint32_t bit = e.type == Type::TriggerStay && !staysForEveryone_ ? kCbTriggerStay : kCbTrigger;
+        deliver(e.a, e.b, bit, trigger);
+        deliver(e.b, e.a, bit, trigger);
     }
 }
 

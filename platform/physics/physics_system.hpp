@@ -74,8 +74,23 @@ public:
     // (enabled, object active, not waiting for destruction); null otherwise.
     Collider* colliderOf(physics::ColliderId id);
 
+    // Whether an object's colliders ask the world for trigger stays: some component on it
+    // overrides onTriggerStay. Enter and exit are produced and delivered either way.
+    bool staysWanted(const SceneObject& object) const;
+    // Every trigger pair gives stays, delivered to every trigger callback (the stays' cost
+    // before they went to listeners only; benchmarks and tests compare the two). The events
+    // a listener receives are the same either way.
+    void setStaysForEveryone(bool on);
+    bool staysForEveryone() const { return staysForEveryone_; }
+    // Whether large moving trigger boxes search only the slabs they swept (WorldDef).
+    void setSweepLargeTriggers(bool on) {
+        def_.sweepLargeTriggers = on;
+        world_->setSweepLargeTriggers(on);
+    }
+
     void physicsStep(float stepSeconds) override;
     void objectMoved(SceneObject& object) override;
+    void componentAdded(SceneObject& object, Component& component) override;
     void sceneUnloaded() override;
 
 private:
@@ -105,6 +120,7 @@ private:
     CameraRayProvider cameraRay_;
     bool pickerAdded_ = false;
     std::uint32_t pointerLayers_ = kDefaultRaycastLayers;
+    bool staysForEveryone_ = false;
 };
 
 // Pointer presses reach the colliders under the pointer through the main camera

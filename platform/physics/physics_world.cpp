@@ -26,7 +26,8 @@ PhysicsWorld::PhysicsWorld(const WorldDef& def)
     : gravity_(finite(def.gravity) ? def.gravity : Vec3(0, -9.81f, 0)),
       log_(def.log),
       grid_(def.cellSize > 0 && std::isfinite(def.cellSize) ? def.cellSize : 2.0f,
-            def.cellHeight > 0 && std::isfinite(def.cellHeight) ? def.cellHeight : 8.0f) {}
+            def.cellHeight > 0 && std::isfinite(def.cellHeight) ? def.cellHeight : 8.0f),
+      sweepLarge_(def.sweepLargeTriggers) {}
 
 PhysicsWorld::Slot* PhysicsWorld::get(ColliderId id) {
     if (id.index >= slots_.size()) return nullptr;
@@ -73,6 +74,7 @@ void PhysicsWorld::dropFromQueryGrid(std::uint32_t index) {
 
 void PhysicsWorld::leaveSilently(std::uint32_t index) {
     ++slots_[index].life;
+    sweep_[index].known = false;
 }
 
 void PhysicsWorld::refreshFlags(std::uint32_t index) {
@@ -82,6 +84,7 @@ void PhysicsWorld::refreshFlags(std::uint32_t index) {
     if (s.trigger) f |= kTriggerFlag;
     if (s.hasBody && !s.kinematic) f |= kDynamic;
     if (s.valid && s.world.axisAligned) f |= kAxisAligned;
+    if (s.reportsStays) f |= kStays;
     h.flags = f;
 }
 
@@ -95,6 +98,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
         slots_.emplace_back();
         hot_.emplace_back();
         cellCache_.emplace_back();
+        sweep_.emplace_back();
         mailbox_.push_back(0);
         snap_.push_back(0);
     }
@@ -104,6 +108,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
     s.alive = true;
     s.serial = nextSerial_++;
     s.userValue = def.userValue;
+    s.reportsStays = def.reportsStays;
     s.shape = def.shape;
     s.pose = def.pose;
     s.enabled = def.enabled;
@@ -111,6 +116,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
     s.valid = false;
     s.shapeStale = true;
     s.reportedBad = false;
+    sweep_[index].known = false;
     s.layer = 0;
     s.hasBody = false;
     s.kinematic = false;
@@ -135,6 +141,23 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     markMoved(id.index);  // the next grid update takes it out
     freeSlots_.push_back(id.index);
     --aliveCount_;
+}
+
+std::vector<ColliderId> PhysicsWorld::colliders() const {
+    std::vector<std::uint32_t> live;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].alive) live.push_back(i);
+    std::sort(live.begin(), live.end(),
+              [&](std::uint32_t x, std::uint32_t y) { return slots_[x].serial < slots_[y].serial; });
+    std::vector<ColliderId> out;
+    out.reserve(live.size());
+    for (std::uint32_t i : live) out.push_back(idOf(i));
+    return out;
+}
+
+std::uint32_t PhysicsWorld::silentLeaves(ColliderId id) const {
+    const Slot* s = get(id);
+    return s ? s->life : 0;
 }
 
 bool PhysicsWorld::isAlive(ColliderId id) const {
@@ -219,6 +242,18 @@ int PhysicsWorld::layer(ColliderId id) const {
 
 void PhysicsWorld::setUserValue(ColliderId id, std::uint64_t value) {
     if (Slot* s = get(id)) s->userValue = value;
+}
+
+void PhysicsWorld::setReportsStays(ColliderId id, bool on) {
+    Slot* s = get(id);
+    if (!s) return;
+    s->reportsStays = on;
+    refreshFlags(id.index);
+}
+
+bool PhysicsWorld::reportsStays(ColliderId id) const {
+    const Slot* s = get(id);
+    return s && s->reportsStays;
 }
 
 std::uint64_t PhysicsWorld::userValue(ColliderId id) const {
@@ -341,6 +376,7 @@ void PhysicsWorld::syncOne(std::uint32_t index) {
         s.keepKnown = false;
     }
     if (wanted) h.aabb = s.world.aabb;
+    if (!wanted || !HashGrid::isLarge(range)) sweep_[index].known = false;
     refreshFlags(index);
 }
 
@@ -392,6 +428,7 @@ void PhysicsWorld::integrate(float dt) {
 
 void PhysicsWorld::step(float dt) {
     events_.clear();
+    sweeps_ = 0;
     integrate(dt);
     ++stepIndex_;
     std::swap(stepMoved_, moved_);
@@ -400,81 +437,160 @@ void PhysicsWorld::step(float dt) {
     syncGrid();
     findPairs();
     collectEvents();
+    if (stepObserver_) stepObserver_();
 }
 
 // Every pair with at least one moved collider is tested once: by the moved collider with the
-// lower index, and only in the first cell (lowest corner) that both ranges share.
+// lower index, and only in the first cell (lowest corner) that both ranges share. A pair of a
+// moved collider in the cells and a large one is tested by the one in the cells.
 void PhysicsWorld::findPairs() {
     const std::uint32_t now = stepIndex_;
     for (std::uint32_t q : stepMoved_) {
         const Hot& hq = hot_[q];
         if (!(hq.flags & kInGrid)) continue;
-        auto consider = [&](std::uint32_t c) {
-            if (c == q) return;
+        auto test = [&](std::uint32_t c) {
             const Hot& hc = hot_[c];
-            if (hc.movedIn == now && c < q) return;
             std::uint8_t both = hq.flags | hc.flags;
             if (!(both & (kTriggerFlag | kDynamic))) return;
             if (!aabbOverlap(hq.aabb, hc.aabb)) return;
             testPair(q, c);
         };
+        auto consider = [&](std::uint32_t c) {
+            if (c == q) return;
+            if (hot_[c].movedIn == now && c < q) return;
+            test(c);
+        };
         const CellRange& r = slots_[q].range;
         if (HashGrid::isLarge(r)) {
-            if (++queryStamp_ == 0) {
-                std::fill(mailbox_.begin(), mailbox_.end(), 0);
-                queryStamp_ = 1;
-            }
-            std::uint32_t stamp = queryStamp_;
-            grid_.forEachCell([&](std::uint64_t key, const std::vector<std::uint32_t>& items) {
-                std::int32_t cell[3];
-                HashGrid::decode(key, cell);
-                for (int i = 0; i < 3; ++i)
-                    if (cell[i] < r.lo[i] || cell[i] > r.hi[i]) return;
-                for (std::uint32_t c : items) {
-                    if (mailbox_[c] == stamp) continue;
-                    mailbox_[c] = stamp;
-                    consider(c);
-                }
-            });
-        } else {
-            CellCache& cache = cellCache_[q];
-            if (!cache.usable || cache.epoch != grid_.epoch() || !(cache.range == r)) {
-                cache.range = r;
-                cache.epoch = grid_.epoch();
-                cache.count = 0;
-                cache.usable = HashGrid::cellCount(r) <= CellCache::kMax;
-                if (cache.usable)
-                    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-                        for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
-                                cache.entries[cache.count++] = {grid_.cellIndex(HashGrid::key(x, y, z)), x, y, z};
-            }
-            auto visitCell = [&](const std::vector<std::uint32_t>& items, std::int32_t x, std::int32_t y,
-                                 std::int32_t z) {
-                for (std::uint32_t c : items) {
-                    const Hot& hc = hot_[c];
-                    if (std::max(hq.rangeLo[0], hc.rangeLo[0]) != x || std::max(hq.rangeLo[1], hc.rangeLo[1]) != y ||
-                        std::max(hq.rangeLo[2], hc.rangeLo[2]) != z)
-                        continue;
-                    consider(c);
-                }
+            // The moved colliders in the cells test this one themselves.
+            auto fromCell = [&](std::uint32_t c) {
+                if (hot_[c].movedIn != now) test(c);
             };
-            if (cache.usable) {
-                for (int e = 0; e < cache.count; ++e) {
-                    const CellCache::Entry& entry = cache.entries[e];
-                    if (entry.index != HashGrid::kNoCell)
-                        visitCell(grid_.items(entry.index), entry.x, entry.y, entry.z);
+            if (!sweepLarge(q, fromCell)) {
+                if (++queryStamp_ == 0) {
+                    std::fill(mailbox_.begin(), mailbox_.end(), 0);
+                    queryStamp_ = 1;
                 }
-            } else {
+                std::uint32_t stamp = queryStamp_;
+                grid_.forEachCell([&](std::uint64_t key, const std::vector<std::uint32_t>& items) {
+                    std::int32_t cell[3];
+                    HashGrid::decode(key, cell);
+                    for (int i = 0; i < 3; ++i)
+                        if (cell[i] < r.lo[i] || cell[i] > r.hi[i]) return;
+                    for (std::uint32_t c : items) {
+                        if (mailbox_[c] == stamp) continue;
+                        mailbox_[c] = stamp;
+                        fromCell(c);
+                    }
+                });
+            }
+            for (std::uint32_t c : grid_.large()) consider(c);
+            continue;
+        }
+        CellCache& cache = cellCache_[q];
+        if (!cache.usable || cache.epoch != grid_.epoch() || !(cache.range == r)) {
+            cache.range = r;
+            cache.epoch = grid_.epoch();
+            cache.count = 0;
+            cache.usable = HashGrid::cellCount(r) <= CellCache::kMax;
+            if (cache.usable)
                 for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
                     for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
                         for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
-                            if (const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(x, y, z)))
-                                visitCell(*items, x, y, z);
-            }
+                            cache.entries[cache.count++] = {grid_.cellIndex(HashGrid::key(x, y, z)), x, y, z};
         }
-        for (std::uint32_t c : grid_.large()) consider(c);
+        auto visitCell = [&](const std::vector<std::uint32_t>& items, std::int32_t x, std::int32_t y, std::int32_t z) {
+            for (std::uint32_t c : items) {
+                const Hot& hc = hot_[c];
+                if (std::max(hq.rangeLo[0], hc.rangeLo[0]) != x || std::max(hq.rangeLo[1], hc.rangeLo[1]) != y ||
+                    std::max(hq.rangeLo[2], hc.rangeLo[2]) != z)
+                    continue;
+                consider(c);
+            }
+        };
+        if (cache.usable) {
+            for (int e = 0; e < cache.count; ++e) {
+                const CellCache::Entry& entry = cache.entries[e];
+                if (entry.index != HashGrid::kNoCell) visitCell(grid_.items(entry.index), entry.x, entry.y, entry.z);
+            }
+        } else {
+            for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                    for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                        if (const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(x, y, z)))
+                            visitCell(*items, x, y, z);
+        }
+        for (std::uint32_t c : grid_.large())
+            if (c != q) test(c);
     }
+}
+
+// A large trigger box that moved can gain or lose pairs only with colliders that reach out of
+// the part its old and new boxes share, on an axis it moved along; every such collider that
+// overlaps the new box is listed in the slab of cells a face swept. The rest keep their pairs
+// (collectEvents carries them over).
+template <class Consider>
+bool PhysicsWorld::sweepLarge(std::uint32_t q, Consider&& consider) {
+    Sweep& s = sweep_[q];
+    const Aabb now = hot_[q].aabb;
+    const bool sweeps =
+        sweepLarge_ && (hot_[q].flags & (kTriggerFlag | kDynamic | kAxisAligned)) == (kTriggerFlag | kAxisAligned);
+    const bool known = s.known;
+    const Aabb from = s.from;
+    s.known = sweeps;
+    s.from = now;
+    s.carryStep = 0;
+    if (!sweeps || !known) return false;
+    std::uint8_t axes = 0;
+    Aabb carry = now;
+    for (int k = 0; k < 3; ++k) {
+        if (from.lo[k] == now.lo[k] && from.hi[k] == now.hi[k]) continue;
+        axes |= std::uint8_t(1u << k);
+        float lo = std::max(from.lo[k], now.lo[k]), hi = std::min(from.hi[k], now.hi[k]);
+        // A hair inside, so that a collider at the edge is tested rather than carried.
+        float hair = 1e-4f + 1e-6f * std::max(std::abs(lo), std::abs(hi));
+        carry.lo[k] = lo + hair;
+        carry.hi[k] = hi - hair;
+        if (!(carry.lo[k] < carry.hi[k])) return false;  // moved past its own size
+    }
+    s.carryAxes = axes;
+    s.carry = carry;
+    s.carryStep = stepIndex_;
+    ++sweeps_;
+    if (++queryStamp_ == 0) {
+        std::fill(mailbox_.begin(), mailbox_.end(), 0);
+        queryStamp_ = 1;
+    }
+    const std::uint32_t stamp = queryStamp_;
+    for (int k = 0; k < 3; ++k) {
+        if (!(axes & (1u << k))) continue;
+        for (int side = 0; side < 2; ++side) {
+            Aabb slab = now;
+            float a = side == 0 ? from.lo[k] : from.hi[k], b = side == 0 ? now.lo[k] : now.hi[k];
+            slab.lo[k] = std::min(a, b);
+            slab.hi[k] = std::max(a, b);
+            const CellRange r = grid_.rangeOf(slab);
+            for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                    for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                        if (const std::vector<std::uint32_t>* items = grid_.cell(HashGrid::key(x, y, z)))
+                            for (std::uint32_t c : *items) {
+                                if (mailbox_[c] == stamp) continue;
+                                mailbox_[c] = stamp;
+                                if (!carried(q, c)) consider(c);
+                            }
+        }
+    }
+    return true;
+}
+
+bool PhysicsWorld::carried(std::uint32_t sweeper, std::uint32_t other) const {
+    const Sweep& s = sweep_[sweeper];
+    if (s.carryStep != stepIndex_ || hot_[other].movedIn == stepIndex_) return false;
+    const Aabb& b = hot_[other].aabb;
+    for (int k = 0; k < 3; ++k)
+        if ((s.carryAxes & (1u << k)) && !(b.lo[k] >= s.carry.lo[k] && b.hi[k] <= s.carry.hi[k])) return false;
+    return true;
 }
 
 void PhysicsWorld::testPair(std::uint32_t q, std::uint32_t c) {
@@ -541,6 +657,9 @@ void PhysicsWorld::collectEvents() {
     auto emit = [&](const Pair& p, ContactEventType type) {
         sortScratch_.push_back({slots_[p.a].serial, slots_[p.b].serial, {type, idOf(p.a), idOf(p.b)}});
     };
+    auto stays = [&](const Pair& p) {
+        return p.trigger && (allStays_ || ((hot_[p.a].flags | hot_[p.b].flags) & kStays));
+    };
     for (std::uint32_t i = 0; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (!p.live) continue;
@@ -549,14 +668,14 @@ void PhysicsWorld::collectEvents() {
         } else if (p.stamp == now) {
             if (p.began == now)
                 emit(p, p.trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter);
-            else if (p.trigger)
+            else if (stays(p))
                 emit(p, ContactEventType::TriggerStay);
-        } else if (hot_[p.a].movedIn == now || hot_[p.b].movedIn == now) {
+        } else if ((hot_[p.a].movedIn == now || hot_[p.b].movedIn == now) && !carried(p.a, p.b) && !carried(p.b, p.a)) {
             if (p.trigger) emit(p, ContactEventType::TriggerExit);
             freePair(i);
         } else {
-            p.stamp = now;  // neither moved: still touching
-            if (p.trigger) emit(p, ContactEventType::TriggerStay);
+            p.stamp = now;  // neither moved, or carried over by a large box's sweep: still touching
+            if (stays(p)) emit(p, ContactEventType::TriggerStay);
         }
     }
     std::sort(sortScratch_.begin(), sortScratch_.end(),

@@ -20,6 +20,7 @@
 //   been destroyed: check isAlive before delivering.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct ColliderDef {
     bool enabled = true;
     int layer = 0;                // 0 to 31; other values are taken as 0
     std::uint64_t userValue = 0;  // the engine's key to the owning component
+    // Whether its trigger pairs give TriggerStay events (a pair gives them when either of its
+    // colliders asks); enter and exit are given either way.
+    bool reportsStays = true;
     bool hasBody = false;
     BodyDef body{};
 };
@@ -72,6 +76,9 @@ struct WorldDef {
     // the ground shares one layer of cells.
     float cellSize = 3.0f;
     float cellHeight = 8.0f;
+    // A large moving trigger box searches only the slabs its faces swept (off: every cell of
+    // the grid, each step; the benchmarks compare the two).
+    bool sweepLargeTriggers = true;
     Log* log = nullptr;  // receives one line per bad input; may be null
 };
 
@@ -109,6 +116,11 @@ public:
     void destroyCollider(ColliderId id);
     bool isAlive(ColliderId id) const;
     std::size_t colliderCount() const { return aliveCount_; }
+    // The live colliders in creation order (the order of events).
+    std::vector<ColliderId> colliders() const;
+    // How many times the collider has left its pairs silently (disabled, made inert, switched
+    // between trigger and solid): a pair whose colliders left since gives no exit.
+    std::uint32_t silentLeaves(ColliderId id) const;
 
     // The object's world pose; a NaN or infinite pose makes the collider inert until a good one.
     void setPose(ColliderId id, const Pose& pose);
@@ -124,6 +136,16 @@ public:
     int layer(ColliderId id) const;
     void setUserValue(ColliderId id, std::uint64_t value);
     std::uint64_t userValue(ColliderId id) const;
+    // Whether the collider's trigger pairs give stays (ColliderDef::reportsStays); from the
+    // next step on. With setAllStays(true) every trigger pair gives them, whatever its colliders ask.
+    void setReportsStays(ColliderId id, bool on);
+    bool reportsStays(ColliderId id) const;
+    void setAllStays(bool on) { allStays_ = on; }
+    // WorldDef::sweepLargeTriggers, from the next step on.
+    void setSweepLargeTriggers(bool on) {
+        sweepLarge_ = on;
+        for (Sweep& s : sweep_) s.known = false;
+    }
     // True when the shape or pose is bad (zero, negative or NaN size, NaN pose): such a collider
     // touches nothing and no query finds it.
     bool isInert(ColliderId id);
@@ -146,6 +168,9 @@ public:
     void step(float dt);
     const std::vector<ContactEvent>& events() const { return events_; }
     std::uint32_t stepCount() const { return stepIndex_; }
+    // Called at the end of every step, once its events are collected and before anyone acts
+    // on them (a check that compares them with a reference).
+    void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
 
     // Touching pairs as of the last step (both orders answer the same).
     bool isTouching(ColliderId a, ColliderId b) const;
@@ -172,7 +197,7 @@ public:
                   std::vector<Contact>& out);
 
 private:
-    enum HotFlags : std::uint8_t { kInGrid = 1, kTriggerFlag = 2, kDynamic = 4, kAxisAligned = 8 };
+    enum HotFlags : std::uint8_t { kInGrid = 1, kTriggerFlag = 2, kDynamic = 4, kAxisAligned = 8, kStays = 16 };
     // What the pair search reads for every candidate, kept apart from the rest.
     struct Hot {
         Aabb aabb;
@@ -201,12 +226,24 @@ private:
         bool shapeStale = true;  // shape, rotation or scale changed since `world` was made
         bool reportedBad = false;
         bool keepKnown = false;
+        bool reportsStays = true;
         std::uint64_t userValue = 0;
         Shape shape;
         Pose pose;
         Vec3 velocity{0, 0, 0};
         CellRange range;
         HashGrid::Keep keep{};  // where the AABB may go and keep `range`, once keepKnown
+    };
+    // A large moving trigger box (a boundary volume) searches only the slabs its faces swept
+    // since its last search (`from`, while `known`); pairs with colliders that lie inside
+    // both its old and new box on every axis it moved along carry over. Kept apart from the
+    // slots (by slot index), which every pair test reads.
+    struct Sweep {
+        Aabb from;
+        Aabb carry;  // old box ∩ new box, a hair smaller, on the moved axes
+        std::uint32_t carryStep = 0;
+        std::uint8_t carryAxes = 0;  // this step's moved axes (bits), while carryStep is now
+        bool known = false;
     };
     // The cells of a collider's range, looked up once for as long as the range and the grid's
     // cells stay the same (a moving collider keeps its range for several steps).
@@ -243,6 +280,10 @@ private:
     void integrate(float dt);
     void findPairs();
     void testPair(std::uint32_t q, std::uint32_t c);
+    // A large trigger box's search; false when it cannot sweep (the caller scans every cell).
+    template <class Consider>
+    bool sweepLarge(std::uint32_t q, Consider&& consider);
+    bool carried(std::uint32_t sweeper, std::uint32_t other) const;
     void resolve(std::uint32_t a, std::uint32_t b);
     void collectEvents();
     void freePair(std::uint32_t pairIndex);
@@ -264,6 +305,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<Hot> hot_;
     std::vector<CellCache> cellCache_;
+    std::vector<Sweep> sweep_;
     std::vector<std::uint32_t> mailbox_;
     std::uint32_t queryStamp_ = 0;
     // Queries read the query grid for the colliders listed in it (kSnapIn) and test the loose
@@ -298,6 +340,10 @@ private:
     std::vector<SortedEvent> sortScratch_;
     Aabb bounds_;
     bool haveBounds_ = false;
+    bool allStays_ = false;
+    bool sweepLarge_ = true;
+    std::size_t sweeps_ = 0;  // large boxes that swept in this step
+    std::function<void()> stepObserver_;
 };
 
 }  // namespace fr::physics

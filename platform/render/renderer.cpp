@@ -33,6 +33,8 @@ void Renderer::render() {
     stats_.drawCalls += ui_.submit(screen);
     stats_.prepareMicros = std::chrono::duration<double, std::micro>(prepared - start).count();
     stats_.submitMicros = std::chrono::duration<double, std::micro>(Clock::now() - prepared).count();
+    stats_.prepareMicrosTotal += stats_.prepareMicros;
+    stats_.submitMicrosTotal += stats_.submitMicros;
     stats_.meshInstances = world_.lastInstances();
     stats_.uiQuads = ui_.lastQuads();
     ++stats_.frames;

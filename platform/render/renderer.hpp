@@ -21,8 +21,10 @@ struct RenderStats {
     int drawCalls = 0;               // of the last frame
     std::int64_t meshInstances = 0;  // mesh copies drawn in the last frame
     std::size_t uiQuads = 0;
-    double prepareMicros = 0;  // CPU time of collecting and laying out the last frame
-    double submitMicros = 0;   // CPU time of its GL calls (with a software driver: its vertex work too)
+    double prepareMicros = 0;       // CPU time of collecting and laying out the last frame
+    double submitMicros = 0;        // CPU time of its GL calls (with a software driver: its vertex work too)
+    double prepareMicrosTotal = 0;  // the same, added up over every frame drawn
+    double submitMicrosTotal = 0;
     std::uint64_t frames = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "platform/animation/animation_system.hpp"
@@ -10,6 +11,10 @@
 
 namespace fr {
 namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2;
 constexpr std::uint32_t kListBits[3] = {kCbFixedUpdate, kCbUpdate, kCbLateUpdate};
@@ -187,6 +192,10 @@ void Engine::objectActivated(SceneObject& object, bool active) {
 
 void Engine::objectMoved(SceneObject& object) {
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->objectMoved(object);
+}
+
+void Engine::componentAdded(SceneObject& object, Component& component) {
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentAdded(object, component);
 }
 
 void Engine::endDeferredWakes() {
@@ -739,7 +748,7 @@ void Engine::frame(double deltaSeconds) {
         switchScene(index);
     }
     scheduler_.collect();
-    settings_->tick(time_.realtime);
+    settings_->tick(settingsClock_ ? settingsClock_() : steadySeconds());
     if (quitRequested_) quit();
     ++time_.frameCount;
 }

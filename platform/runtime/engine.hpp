@@ -58,6 +58,8 @@ public:
     virtual void physicsStep(float /*stepSeconds*/) {}    // step 3, after the fixed callbacks
     virtual void render() {}                              // step 8
     virtual void objectMoved(SceneObject& /*object*/) {}  // an object flagged to notify moved
+    // A component was added to an object flagged to notify moves (after its wake and enable).
+    virtual void componentAdded(SceneObject& /*object*/, Component& /*component*/) {}
     virtual void sceneUnloaded() {}
 };
 
@@ -85,6 +87,10 @@ public:
     Log& log() { return log_; }
     SettingsStore& settings() { return *settings_; }
     void setSettings(std::unique_ptr<SettingsStore> settings);
+    // The clock of the stored settings' write-behind, in seconds: wall time by default, in
+    // every mode (a crash loses at most the write-behind's span of wall time, however fast a
+    // headless run's virtual frames go). Tests may give their own.
+    void setSettingsClock(std::function<double()> clock) { settingsClock_ = std::move(clock); }
     Analytics& analytics() { return *analytics_; }
     void setAnalytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
     SocialSdk& social() { return *social_; }
@@ -177,6 +183,9 @@ public:
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Grows with every component attached: a search of the components made when it had
+    // this value still holds every component there is (destroyed ones read absent).
+    std::uint64_t componentsAttached() const { return nextSerial_ - 1; }
     std::size_t objectCount() const { return objects_.size(); }
     Scheduler& scheduler() { return scheduler_; }
 
@@ -248,6 +257,7 @@ private:
     void deactivate(Component& component);  // disable
     void objectActivated(SceneObject& object, bool active);
     void objectMoved(SceneObject& object);
+    void componentAdded(SceneObject& object, Component& component);
     void queueStart(Component& component);
     void ensureStarted(Component& component);
     void runStarts();
@@ -287,6 +297,7 @@ private:
     std::vector<std::unique_ptr<EngineModule>> ownedModules_;  // outlive the objects (torn down in ~Engine)
     // Outlives the objects too: a destroyed Animator leaves the list on its disable.
     std::unique_ptr<AnimationSystem> animation_;
+    std::function<double()> settingsClock_;
     std::unique_ptr<AudioService> audio_;  // so do these: destroy callbacks may fire hooks
     std::unique_ptr<Haptics> haptics_;
 

@@ -206,6 +206,18 @@ std::int32_t saturate32(std::int64_t value) {
     return static_cast<std::int32_t>(value);
 }
 
+std::int32_t roundHalfToEven(double value) {
+    if (std::isnan(value)) return 0;
+    double nearest = std::floor(value);
+    const double rest = value - nearest;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(nearest, 2.0) != 0)) nearest += 1;
+    return saturatingToInt(nearest);
+}
+
+std::int32_t roundHalfToEven(float value) {
+    return roundHalfToEven(static_cast<double>(value));
+}
+
 float truncFloat(float value) {
     return std::trunc(value);
 }

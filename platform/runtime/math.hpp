@@ -70,6 +70,10 @@ std::int32_t saturatingToInt(float value);
 std::int32_t saturatingToInt(double value);
 // A 64-bit figure stored as int32, saturated.
 std::int32_t saturate32(std::int64_t value);
+// The nearest int32, halves to the even neighbour (11.5 gives 12, 12.5 gives 12, -0.5 gives
+// 0), saturating as saturatingToInt does; NaN gives 0.
+std::int32_t roundHalfToEven(float value);
+std::int32_t roundHalfToEven(double value);
 // Products that can pass 2^31, computed in 64 bits.
 inline std::int64_t mul64(std::int64_t a, std::int64_t b) {
     return a * b;

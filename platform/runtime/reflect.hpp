@@ -67,6 +67,10 @@ struct TypeInfo {
     std::string name;
     int executionOrder = 0;
     std::uint32_t callbacks = 0;  // Callback bits the type overrides
+    // A small tag a library gives its own family of types (`static constexpr std::uint8_t
+    // kKind` in the class, inherited by derived types), so that it can tell its components
+    // apart without a dynamic_cast; 0 for every other type.
+    std::uint8_t kind = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldDesc> fields;
     std::vector<OpDesc> ops;
@@ -90,6 +94,7 @@ enum Callback : std::uint32_t {
     kCbPause = 1u << 5,
     kCbQuit = 1u << 6,
     kCbPointer = 1u << 7,
+    kCbTriggerStay = 1u << 8,  // overrides onTriggerStay (kCbTrigger is set as well)
 };
 
 // Component types by name, for scene files and the runner.

@@ -113,6 +113,10 @@ struct ExecutionOrderOf : std::integral_constant<int, 0> {};
 template <class T>
 struct ExecutionOrderOf<T, std::void_t<decltype(T::kExecutionOrder)>>
     : std::integral_constant<int, T::kExecutionOrder> {};
+template <class T, class = void>
+struct KindOf : std::integral_constant<std::uint8_t, 0> {};
+template <class T>
+struct KindOf<T, std::void_t<decltype(T::kKind)>> : std::integral_constant<std::uint8_t, T::kKind> {};
 
 // Which callbacks a type overrides: a member declared by T (or a base between T and
 // Component) has a pointer type other than Component's.
@@ -126,6 +130,7 @@ constexpr std::uint32_t callbacksOf() {
                   !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)> ||
                   !std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>)
         bits |= kCbTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>) bits |= kCbTriggerStay;
     if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>)
         bits |= kCbCollision;
     if constexpr (!std::is_same_v<decltype(&T::onApplicationPause), void (Component::*)(bool)>) bits |= kCbPause;
@@ -147,6 +152,7 @@ TypeInfo buildTypeInfo(std::string_view name) {
     info.name = std::string(name);
     info.executionOrder = ExecutionOrderOf<T>::value;
     info.callbacks = callbacksOf<T>();
+    info.kind = KindOf<T>::value;
     if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (HasDescribe<T>::value) {
         using Owner = decltype(describeOwner(&T::describe));

@@ -243,6 +243,9 @@ Component* SceneObject::addComponentPtr(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     components_.push_back(std::move(component));
     engine_->attachComponent(*this, *raw);
+    // The physics learns of a new listener on an object with colliders (destruction waits
+    // for the end of the frame, so both are still here).
+    if (hasColliders_) engine_->componentAdded(*this, *raw);
     return raw;
 }
 

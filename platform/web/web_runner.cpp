@@ -101,13 +101,18 @@ std::string WebRunner::stateJson() const {
     state["paused"] = engine_.paused();
     state["turned"] = turned_;
     state["settings"] = nlohmann::ordered_json::parse(engine_.settings().document(), nullptr, false);
+    state["cpu"] = {{"frames", framesTimed_}, {"frameMs", frameMsTotal_}};
     for (const auto& [name, provider] : providers_) state[name] = provider();
     return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void WebRunner::frame(double nowMs) {
     nowMs_ = nowMs;
-    if (!driver_.step() && driver_.ended()) emscripten_cancel_main_loop();
+    const double started = emscripten_get_now();
+    const bool stepped = driver_.step();
+    frameMsTotal_ += emscripten_get_now() - started;
+    ++framesTimed_;
+    if (!stepped && driver_.ended()) emscripten_cancel_main_loop();
 }
 
 std::optional<double> WebRunner::nextFrame(FrameDriver& /*driver*/) {

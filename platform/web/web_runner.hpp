@@ -44,7 +44,10 @@ public:
     // "time", "paused" and "settings".
     void addStateProvider(std::string name, StateProvider provider);
     // {"scene":{"name":"DemoField","index":0},"frame":12,"time":0.2,"paused":false,
-    //  "settings":{...the stored settings document...}, ...the providers' parts}
+    //  "settings":{...the stored settings document...},
+    //  "cpu":{"frames":12,"frameMs":41.5}, ...the providers' parts}
+    // "cpu" adds up the browser's performance clock over every engine frame run so far
+    // (logic, building the draw lists and the GL calls; the renderer's part tells the last).
     std::string stateJson() const;
 
     // One browser frame at `nowMs` (milliseconds of any monotonic clock).
@@ -68,6 +71,8 @@ private:
     FrameDriver driver_;
     std::vector<std::pair<std::string, StateProvider>> providers_;
     double nowMs_ = 0;
+    std::int64_t framesTimed_ = 0;
+    double frameMsTotal_ = 0;
     double lastMs_ = -1;  // none: the next frame is the first one, or the first after a resume
     bool firstFrameShown_ = false;
     bool hidden_ = false;

@@ -193,7 +193,7 @@ TEST_F(ScreenshotTest, TheShopTilesStandApartInsideTheScreen) {
     // Tiles: 115 px wide from x = 20 in steps of 128.3, 75 px above the bottom edge.
     const int top = 960 - 75 - 115 + 10, bottom = 960 - 75 - 10;
     for (int i = 0; i < 4; ++i) {
-        const int x0 = 20 + static_cast<int>(i * 128.33f);
+        const int x0 = 20 + static_cast<int>(static_cast<float>(i) * 128.33f);
         SCOPED_TRACE("tile " + std::to_string(i));
         // The tile's left band (clear of its icon) is grey.
         EXPECT_GT(png.count(x0 + 4, top, x0 + 14, bottom, grey), 9 * (bottom - top));

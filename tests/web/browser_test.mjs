@@ -162,6 +162,13 @@ async function main() {
     await page.waitForTimeout(3000);
     const later = await stateOf(page);
     const fps = (later.frame - start.frame) / ((Date.now() - t0) / 1000);
+    // The CPU time of a frame over the same seconds, on the page's performance clock: the
+    // whole engine frame, the renderer's GL calls, and what is left (logic and the draw lists).
+    const timedFrames = later.cpu.frames - start.cpu.frames;
+    const frameCpuMs = (later.cpu.frameMs - start.cpu.frameMs) / timedFrames;
+    const submitMs = (later.render.submitMs - start.render.submitMs) / timedFrames;
+    const listsMs = (later.render.prepareMs - start.render.prepareMs) / timedFrames;
+    const logicMs = frameCpuMs - submitMs - listsMs;
     check('money grows', later.balance.Money > start.balance.Money && later.time > start.time,
           `Money ${start.balance.Money} at ${start.time.toFixed(1)} s, ${later.balance.Money} at ${later.time.toFixed(1)} s`);
 
@@ -451,6 +458,9 @@ async function main() {
     await bare.close();
 
     console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms after navigation, ${fps.toFixed(1)} frames a second`);
+    console.log(`figures: a frame's CPU time ${frameCpuMs.toFixed(2)} ms: logic ${logicMs.toFixed(2)} ms, draw lists ` +
+                `${listsMs.toFixed(2)} ms (logic and lists ${(logicMs + listsMs).toFixed(2)} ms), GL calls ${submitMs.toFixed(2)} ms; ` +
+                `${later.render.meshInstances} mesh copies drawn`);
   } finally {
     if (failed) console.log('page console:\n  ' + console_.join('\n  '));
     if (context) await context.close();

@@ -14,6 +14,7 @@ namespace fr {
 class CharacterController : public Collider {
     FR_COMPONENT(CharacterController)
 public:
+    static constexpr std::uint8_t kKind = kControllerKind;
     CharacterController() = default;
     CharacterController(const CharacterController& other)
         : Collider(other),

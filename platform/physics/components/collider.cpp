@@ -35,6 +35,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 void Collider::onEnable() {
     object().setNotifiesMoves(true);
     joinWorld();
+    system().world().setReportsStays(id_, system().staysWanted(object()));
     inWorld_ = true;
     system().queueRefresh(*this);
 }

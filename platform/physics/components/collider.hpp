@@ -13,8 +13,14 @@ namespace fr {
 class PhysicsSystem;
 class Rigidbody;
 
+// The physics components' type tags (TypeInfo::kind): the event path tells them apart
+// without a dynamic_cast.
+enum PhysicsKind : std::uint8_t { kColliderKind = 1, kControllerKind = 2, kAgentKind = 3 };
+
 class Collider : public Component {
 public:
+    static constexpr std::uint8_t kKind = kColliderKind;
+
     Collider() = default;
     Collider(const Collider& other) : Component(other), center(other.center), isTrigger(other.isTrigger) {}
     ~Collider() override;
@@ -64,6 +70,13 @@ private:
     bool moveQueued_ = false;
     bool refreshQueued_ = false;
 };
+
+// The component as a collider (a character controller is one too), or null.
+inline Collider* asCollider(Component* c) {
+    if (!c) return nullptr;
+    const std::uint8_t kind = c->type().kind;
+    return kind == kColliderKind || kind == kControllerKind ? static_cast<Collider*>(c) : nullptr;
+}
 
 // The 64 bits a world collider's userValue holds: its component's handle.
 std::uint64_t packHandle(RawHandle handle);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/physics/components/collider.hpp"
 #include "platform/physics/nav_agent.hpp"
 #include "platform/runtime/engine.hpp"
 
@@ -16,6 +17,7 @@ namespace fr {
 class NavMeshAgent : public Component {
     FR_COMPONENT(NavMeshAgent)
 public:
+    static constexpr std::uint8_t kKind = kAgentKind;
     NavMeshAgent() = default;
     NavMeshAgent(const NavMeshAgent& other)
         : Component(other),

@@ -295,3 +295,56 @@ TEST(PhysicsEvents, RaceLoadMatchesTheAllPairsCheck) {
     EXPECT_EQ(relays, 1);
     EXPECT_GT(enters, 500);
 }
+
+// A boundary-sized trigger box (more cells than the grid lists) moving over a field of small
+// static triggers, some solids among them, and small movers crossing it: its events match the
+// all-pairs check step by step, whichever way it moves, when it jumps farther than its own
+// size, and when it is turned (no longer axis-aligned).
+TEST(PhysicsEvents, ALargeMovingTriggerMatchesTheAllPairsCheck) {
+    struct Case {
+        const char* name;
+        Vec3 motion;  // a step
+        Quat rotation;
+    };
+    const Case cases[] = {
+        {"forward", Vec3(0, 0, 0.2f), identityQuat()},
+        {"sideways and back", Vec3(-0.35f, 0, -0.15f), identityQuat()},
+        {"up and down", Vec3(0, 0.3f, 0.1f), identityQuat()},
+        {"farther than its size", Vec3(0, 0, 70.0f), identityQuat()},
+        {"turned", Vec3(0.1f, 0, 0.25f), glm::angleAxis(0.3f, Vec3(0, 1, 0))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        std::vector<ColliderId> all;
+        for (int x = 0; x < 12; ++x)
+            for (int z = 0; z < 30; ++z)
+                all.push_back(world.createCollider({.shape = Shape::box(Vec3(0), Vec3(0.6f, 1.2f, 0.6f)),
+                                                    .pose = {Vec3(float(x) * 5.0f - 30, 0.6f, float(z) * 3.0f - 20)},
+                                                    .isTrigger = (x + z) % 7 != 0}));
+        const ColliderId boundary = world.createCollider(
+            {.shape = Shape::box(Vec3(0), Vec3(54, 10, 60)), .pose = {Vec3(0, 2, 0), c.rotation}, .isTrigger = true});
+        all.push_back(boundary);
+        const ColliderId crosser =
+            world.createCollider({.shape = Shape::box(Vec3(0), Vec3(1, 1, 1)), .pose = {Vec3(-40, 0.5f, 5)}});
+        all.push_back(crosser);
+        bench::NaiveCheck naive;
+        std::vector<ContactEvent> expected;
+        Vec3 at(0, 2, 0);
+        int enters = 0, exits = 0;
+        for (int s = 1; s <= 80; ++s) {
+            at += (s / 20) % 2 == 0 ? c.motion : -c.motion;  // there and back
+            world.setPose(boundary, {at, c.rotation});
+            world.setPosition(crosser, Vec3(-40 + float(s) * 1.0f, 0.5f, 5));
+            world.step(kDt);
+            naive.step(world, all, expected);
+            ASSERT_EQ(world.events(), expected) << "step " << s;
+            for (const ContactEvent& e : expected) {
+                enters += e.type == ContactEventType::TriggerEnter;
+                exits += e.type == ContactEventType::TriggerExit;
+            }
+        }
+        EXPECT_GT(enters, 150);
+        EXPECT_GT(exits, 30);
+    }
+}

@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "physics_fixture.hpp"
+#include "platform/runtime/reflect_impl.hpp"
 
 using namespace fr;
 using namespace fr::test;
+
+// Hears enters and exits, not stays.
+class Gate : public Component {
+    FR_COMPONENT(Gate)
+public:
+    void onTriggerEnter(Collider& other) override { Recorder::log->push_back("gate:enter " + other.object().name()); }
+    void onTriggerExit(Collider& other) override { Recorder::log->push_back("gate:exit " + other.object().name()); }
+};
+FR_DEFINE_COMPONENT(Gate)
 
 namespace {
 
@@ -173,6 +183,33 @@ TEST_F(TriggerEvents, BadShapesGiveNoContactAndNoCrash) {
     EXPECT_EQ(physics().overlapSphere(Vec3(0), 0.1f, kAllLayers, false).size(), 1u);
     EXPECT_FALSE(physics().raycast(Vec3(0), Vec3(NAN, 0, 0)).has_value());
     EXPECT_TRUE(physics().overlapSphere(Vec3(NAN), 1).empty());
+}
+
+// Stays are made for a pair only while a component on either object overrides onTriggerStay
+// (one added later counts from the next step); enters and exits go to every trigger callback
+// whatever. Made for everyone, stays reach the same components.
+TEST_F(TriggerEvents, StaysOnlyForPairsWithAStayListener) {
+    for (bool everyone : {false, true}) {
+        SCOPED_TRACE(everyone ? "stays for everyone" : "stays for listeners");
+        physics().setStaysForEveryone(everyone);
+        SceneObject* zone = box("zone", Vec3(0), Vec3(2), true, false);
+        zone->addComponent<Gate>();
+        SceneObject* car = box("car", Vec3(10, 0, 0), Vec3(1), false, false);
+        SceneObject* other = box("other", Vec3(0, 5, 0), Vec3(1), true);  // listens, touches nothing
+        EXPECT_EQ(step(), Lines{});
+        car->setPosition(Vec3(0.5f, 0, 0));
+        EXPECT_EQ(step(), Lines{"gate:enter car"});
+        EXPECT_EQ(step(), Lines{});
+        EXPECT_EQ(physics().world().events().size(), everyone ? 1u : 0u);
+        car->addComponent<Recorder>();
+        EXPECT_EQ(step(), Lines{"car:stay zone"});
+        car->setPosition(Vec3(0.9f, 0, 0));
+        EXPECT_EQ(step(), Lines{"car:stay zone"});
+        car->setPosition(Vec3(-10, 0, 0));
+        EXPECT_EQ(step(), (Lines{"gate:exit car", "car:exit zone"}));
+        for (SceneObject* o : {zone, car, other}) engine.destroy(o);
+        step();
+    }
 }
 
 }  // namespace

@@ -172,6 +172,32 @@ TEST_F(EngineTest, QuitRunsQuitCallbacksThenPersists) {
     EXPECT_FALSE(engine.settings().dirty());
 }
 
+// The write-behind waits for its span of the settings clock (wall time), not of frame time:
+// a headless run's thousands of virtual seconds do not write any more often than that.
+TEST_F(EngineTest, SettingsWriteBehindFollowsTheSettingsClockNotFrameTime) {
+    struct Saves : SettingsBackend {
+        int* count;
+        explicit Saves(int* c) : count(c) {}
+        SettingsMap load(Log&) override { return {}; }
+        void save(std::string) override { ++*count; }
+        bool waitIdle() override { return true; }
+    };
+    int saves = 0;
+    double wall = 100;
+    engine.setSettings(std::make_unique<SettingsStore>(std::make_unique<Saves>(&saves)));
+    engine.setSettingsClock([&wall] { return wall; });
+    for (int i = 0; i < 50; ++i) {
+        engine.settings().setInt("Golden", i);
+        engine.frame(1.0);  // a virtual second a frame, no wall time
+    }
+    EXPECT_EQ(saves, 0);
+    wall += 0.25;
+    engine.frame(1.0);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(engine.settings().getInt("Golden"), 49);
+    EXPECT_FALSE(engine.settings().dirty());
+}
+
 }  // namespace
 
 namespace {

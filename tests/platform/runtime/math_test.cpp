@@ -41,6 +41,31 @@ TEST(Math, SaturatingConversionsAtTheirEdges) {
     EXPECT_EQ(mul64(4194304, 50 * 11), 2306867200LL);
 }
 
+TEST(Math, RoundHalfToEvenGoesToTheEvenNeighbourAndSaturates) {
+    struct Row {
+        float in;
+        std::int32_t out;
+    };
+    const Row rows[] = {
+        {11.5f, 12},
+        {12.5f, 12},
+        {0.5f, 0},
+        {-0.5f, 0},
+        {-1.5f, -2},
+        {-2.5f, -2},
+        {2.4999998f, 2},
+        {2.5000002f, 3},
+        {7.0f, 7},
+        {kNaN, 0},
+        {3e9f, 2147483647},
+        {-kInf, std::numeric_limits<std::int32_t>::min()},
+        {16777215.0f, 16777215},
+    };
+    for (const Row& r : rows) EXPECT_EQ(roundHalfToEven(r.in), r.out) << r.in;
+    EXPECT_EQ(roundHalfToEven(2147483646.5), 2147483646);
+    EXPECT_EQ(roundHalfToEven(2147483647.5), 2147483647);
+}
+
 TEST(Math, ClampTestsTheLowerBoundFirst) {
     EXPECT_EQ(clampLowerFirst(5.0f, 1.0f, 3.0f), 3.0f);
     EXPECT_EQ(clampLowerFirst(0.0f, 1.0f, 3.0f), 1.0f);

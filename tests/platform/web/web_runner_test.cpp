@@ -104,7 +104,9 @@ TEST_F(WebRunnerTest, StateJsonHasTheBuiltInPartsAndTheProviders) {
     EXPECT_EQ(s["settings"]["texts"]["harvestID"], "Harvester_A");
     EXPECT_EQ(s["race"]["position"], 1);
     EXPECT_EQ(s["balance"], 12.5);
-    EXPECT_EQ(s.size(), 8u);
+    EXPECT_EQ(s["cpu"]["frames"], 2);  // the engine frames timed on the performance clock
+    EXPECT_GE(s["cpu"]["frameMs"].get<double>(), 0.0);
+    EXPECT_EQ(s.size(), 9u);
     EXPECT_EQ(s, state());
 }
 
