@@ -116,10 +116,19 @@ async function main() {
     await context.addInitScript(() => {
       const Original = window.AudioContext;
       if (!Original) return;
+      // The page's own gestures, seen first (capture on the window); the browser's sticky
+      // user activation cannot tell here, since a page opened by automation may start with it.
+      let gestured = false;
+      for (const kind of ['touchstart', 'touchend', 'mousedown', 'pointerdown', 'keydown'])
+        window.addEventListener(kind, () => { gestured = true; }, { capture: true });
       window.AudioContext = class extends Original {
         constructor(...args) {
           super(...args);
-          if (!(navigator.userActivation && navigator.userActivation.hasBeenActive)) this.suspend();
+          // Held at every start until a gesture (a context may begin running a moment after
+          // it is made, so a single suspend at construction is not enough).
+          const hold = () => { if (this.state === 'running' && !gestured) this.suspend(); };
+          this.addEventListener('statechange', hold);
+          hold();
         }
       };
     });
