@@ -168,8 +168,8 @@ void Bot::store(Engine& engine) {
         return;
     }
     if (now < storeSince_ + kStoreStay) return;
-    for (Button* b : engine.findComponents<Button>())
-        if (pressable(*b) && calls(*b, "OpenRaceScene")) {
+    for (const Handle<Button>& h : buttons(engine))
+        if (Button* b = h.get(); b && pressable(*b) && calls(*b, "OpenRaceScene")) {
             engine.log().write("bot: back to the race");
             b->press();
             storeSince_ = -1;
@@ -205,21 +205,24 @@ void Bot::shop(Engine& engine) {
     buttons.clear();
     for (const Handle<Button>& h : this->buttons(engine))
         if (Button* b = h.get(); b && b->object().activeInHierarchy()) buttons.push_back(b);
-    // After a win --bot visits the store (the routing then carries it to the next level);
-    // otherwise the win screen's button goes on to the next level, as a player would.
+    // After a win the win screen's button goes on to the next level, as a player would (the
+    // win panel owns the screen); --bot then visits the store first thing in that level, and
+    // the routing brings it back to the same level.
     for (Button* b : buttons)
         if (pressable(*b) && calls(*b, "GoToScene")) {
-            if (model_ == PlayerModel::Bot)
-                for (Button* s : buttons)
-                    if (pressable(*s) && calls(*s, "OpenStoreScene")) {
-                        engine.log().write("bot: visits the store");
-                        s->press();
-                        return;
-                    }
             engine.log().write("bot: goes on to the next level");
             b->press();
+            storeDue_ = model_ == PlayerModel::Bot;
             return;
         }
+    if (storeDue_)
+        for (Button* s : buttons)
+            if (pressable(*s) && calls(*s, "OpenStoreScene")) {
+                engine.log().write("bot: visits the store");
+                s->press();
+                storeDue_ = false;
+                return;
+            }
     if (model_ == PlayerModel::Idle) return;
     if (driver && driver->enabledToBuy)
         for (Button* b : buttons)

@@ -2,11 +2,10 @@
 // Simulated players for headless runs. `--bot` is the simple player: it lets the harvester
 // harvest, taps the boost every few seconds, and buys what it can afford in the race shop,
 // cheapest first, by pressing the shop's buttons (a locked button cannot be pressed); it
-// takes a new harvester model as soon as one is announced. After a win it visits the store
-// (the race's store button), spends its Golden there on what it can afford, cheapest first,
-// and goes back to the race, which routes it to the next level; without a store button it
-// presses the win screen's button. The balancing players below go on by the win screen's
-// button.
+// takes a new harvester model as soon as one is announced, and presses the win screen's
+// button to go on to the next level. There it first visits the store (the race's store
+// button), spends its Golden on what it can afford, cheapest first, and goes back to the
+// race, which routes it to the same level. The balancing players below skip the store.
 //
 // `--player MODEL` picks another player for balancing (docs/BALANCING.md); each draws its
 // own seeded random numbers (never the game's), so a seed gives the same run:
@@ -85,6 +84,7 @@ private:
     bool waiting_ = false;  // the last decision found nothing affordable
     std::int64_t purchases_ = 0;
     double storeSince_ = -1;  // when the bot saw the store scene, −1 outside it
+    bool storeDue_ = false;   // a win since the last store visit (--bot)
     std::function<void(double)> pause_;
     double awayAt_ = -1;
     double awaySeconds_ = 0;

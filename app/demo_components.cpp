@@ -33,12 +33,20 @@ Sequence DemoClock::Show() {
     }
 }
 
+void DemoClock::CopyCrateOnto(SceneObject* place) {
+    SceneObject* tmpl = crateTemplate.get();
+    if (!tmpl || !place) return;
+    SceneObject* copy = engine().instantiate(*tmpl, place->position() + Vec3(0, 1, 0), identityQuat());
+    say(format("made {0} on {1}", copy->name(), place->name()));
+}
+
 void DemoClock::say(const std::string& line) {
     engine().log().write("demo: " + line);
 }
 
 void DemoClock::describe(TypeBuilder<DemoClock>& t) {
     t.field("crateTemplate", &DemoClock::crateTemplate).field("nextScene", &DemoClock::nextScene);
+    t.op("CopyCrateOnto", &DemoClock::CopyCrateOnto);
 }
 
 void Crate::awake() {
@@ -46,8 +54,13 @@ void Crate::awake() {
     if (Label* l = label.get()) l->setText("$" + toText(price));
 }
 
+void Crate::onPointerUp(const PointerEvent& /*event*/) {
+    ++taps;
+    engine().log().write("demo: " + object().name() + " tapped (" + std::to_string(taps) + ")");
+}
+
 void Crate::describe(TypeBuilder<Crate>& t) {
-    t.field("label", &Crate::label).field("price", &Crate::price);
+    t.field("label", &Crate::label).field("price", &Crate::price).field("taps", &Crate::taps);
 }
 
 void DemoWallet::Add(int amount) {

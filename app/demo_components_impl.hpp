@@ -17,17 +17,22 @@ public:
     void start() override;
     void onApplicationQuit() override;
     Sequence Show();
+    // A crate copied onto `place` (an object argument: scripts give it by path).
+    void CopyCrateOnto(SceneObject* place);
     void say(const std::string& line);
     static void describe(TypeBuilder<DemoClock>& t);
 };
 
 // A template's component with a reference to its own child: copies point into themselves.
+// A tap on the crate (its collider, through the main camera) counts and is logged.
 class Crate : public Behaviour {
     FR_COMPONENT(Crate)
 public:
     Handle<Label> label;
     int price = 10;
+    int taps = 0;
     void awake() override;
+    void onPointerUp(const PointerEvent& event) override;
     static void describe(TypeBuilder<Crate>& t);
 };
 

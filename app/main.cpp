@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(fr::app::usage(), stdout);
+        std::fputs(fr::app::catalogueHelp(*options).c_str(), stdout);
         return 0;
     }
     return fr::app::run(*options);

@@ -25,12 +25,16 @@ const char* usage() {
            "  --data-dir DIR        folder of the stored settings (default: the user's data folder; for\n"
            "                        --screenshot a scratch folder, a fresh progress)\n"
            "  --culture NAME        culture of the money texts, e.g. en-US, pt-BR, de-DE\n"
-           "  --scene NAME|INDEX    scene of the build list to start in\n"
+           "  --scene NAME|INDEX    scene to start in: of the build list, or of the catalogue (below)\n"
            "  --scene-file PATH     run this scene file alone\n"
            "  --assets DIR          the assets folder\n"
            "  --script FILE         timed inputs (JSON list)\n"
            "  --trace FILE          write what happens as JSON lines\n"
            "  --dump-settings       print the stored settings at the end\n"
+           "  --dump-state          print every active object with its components' fields (JSON) at the end\n"
+           "  --trace-details       add setting writes, show/hide, animator values, fills, sliders and money to the "
+           "trace\n"
+           "  --record FILE         write the seed and every input with its frame as a script that replays the run\n"
            "  --fps N               simulated frames per second of a headless run (default 60)\n"
            "  --window-size WxH     size of the window or the screenshot in pixels (default 540x960)\n"
            "  --screenshot FILE     render the frame at --at seconds offscreen into a PNG and stop\n"
@@ -62,6 +66,10 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
             o.demo = true;
         else if (a == "--dump-settings")
             o.dumpSettings = true;
+        else if (a == "--dump-state")
+            o.dumpState = true;
+        else if (a == "--trace-details")
+            o.traceDetails = true;
         else if (a == "--bot")
             o.bot = true;
         else if (a == "--help" || a == "-h")
@@ -131,6 +139,8 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--trace") {
             if (!value(o.trace)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -21,11 +21,14 @@ struct RunOptions {
     std::string script;     // timed inputs (JSON)
     std::string trace;      // JSON-lines trace output
     bool dumpSettings = false;
-    double fps = 60;        // virtual frames per second of headless runs
-    bool bot = false;       // a simple player buys and boosts (app/bot.hpp)
-    std::string player;     // a player model for balancing (implies bot); empty: the simple bot
-    double away = 1800;     // the returning player's time away, seconds
-    int windowWidth = 540;  // the window (or the screenshot), pixels; portrait by default
+    bool dumpState = false;     // print every active object's reflected fields at the end
+    bool traceDetails = false;  // the trace's detailed events (settings, show/hide, animators, money, ...)
+    std::string record;         // write the run's inputs as a replayable script
+    double fps = 60;            // virtual frames per second of headless runs
+    bool bot = false;           // a simple player buys and boosts (app/bot.hpp)
+    std::string player;         // a player model for balancing (implies bot); empty: the simple bot
+    double away = 1800;         // the returning player's time away, seconds
+    int windowWidth = 540;      // the window (or the screenshot), pixels; portrait by default
     int windowHeight = 960;
     std::string screenshot;  // a PNG of the frame at `at` seconds, rendered offscreen
     double at = 1;           // simulated seconds of the screenshot

@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "automation.hpp"
 #include "bot.hpp"
 #include "core/sound_settings.hpp"
 #include "core/stored_keys.hpp"
@@ -30,6 +33,7 @@
 #include "platform/headless/loopback_audio.hpp"
 #include "platform/headless/screenshot_host.hpp"
 #include "platform/openal/openal_backend.hpp"
+#include "platform/physics/physics_system.hpp"
 #include "platform/render/frame_capture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
@@ -37,8 +41,11 @@
 #include "platform/scene_file/build_list.hpp"
 #include "platform/scene_file/scene_loader.hpp"
 #include "platform/services/file_io.hpp"
+#include "platform/services/text.hpp"
 #include "platform/ui/field_tap.hpp"
 #include "platform/ui/ui_raycaster.hpp"
+#include "recording.hpp"
+#include "scene_picker.hpp"
 #include "script.hpp"
 
 namespace fr::app {
@@ -69,7 +76,52 @@ nlohmann::json traceLine(const TraceEvent& e) {
     if (!e.field.empty()) j["field"] = e.field;
     if (e.index >= 0) j["index"] = e.index;
     if (!e.text.empty()) j["text"] = e.text;
+    if (!e.value.empty()) j["value"] = nlohmann::json::parse(e.value, nullptr, false);
     return j;
+}
+
+// The clock of a recording: its frames' seconds, one by one, then the end; and the pauses
+// and resumes that came between frames, played before the frame they came before.
+class RecordedClock final : public Host {
+public:
+    RecordedClock(std::vector<double> seconds, const std::vector<ScriptStep>& steps) : seconds_(std::move(seconds)) {
+        for (const ScriptStep& s : steps)
+            if (s.kind == ScriptStep::Kind::HostPause) pauses_.emplace_back(s.frame, s.flag);
+    }
+    std::optional<double> nextFrame(FrameDriver& driver) override {
+        const auto frame = static_cast<std::int64_t>(driver.engine().time().frameCount);
+        while (pause_ < pauses_.size() && pauses_[pause_].first <= frame) driver.setPaused(pauses_[pause_++].second);
+        if (next_ >= seconds_.size()) return std::nullopt;
+        return seconds_[next_++];
+    }
+
+private:
+    std::vector<double> seconds_;
+    std::size_t next_ = 0;
+    std::vector<std::pair<std::int64_t, bool>> pauses_;
+    std::size_t pause_ = 0;
+};
+
+// The stored settings become those of a document (a recording's start).
+void replaceSettings(SettingsStore& store, const std::string& document, Log& log) {
+    std::string error;
+    auto values = parseSettings(document, &error);
+    if (!values) return log.write("runner: the recording's stored settings cannot be read (" + error + ")");
+    store.deleteAll();
+    for (const auto& [key, value] : *values) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            store.setInt(key, *i);
+        else if (const auto* f = std::get_if<float>(&value))
+            store.setFloat(key, *f);
+        else
+            store.setString(key, std::get<std::string>(value));
+    }
+}
+
+std::string settingsValueText(const SettingsValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&value)) return shortestFloatForm(*f);
+    return nlohmann::json(std::get<std::string>(value)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string assetsRoot(const RunOptions& options) {
@@ -92,6 +144,8 @@ bool sceneFileBuildList(const std::string& path, const AssetFiles& assets, std::
                            }});
     return true;
 }
+
+constexpr const char* kCatalogueFile = "scene_catalogue.txt";
 
 // The headless clock: a frame of 1/fps each pass, for the frames of game time asked. A
 // script's pause step (or the returning player) pauses the application for a number of the
@@ -151,8 +205,49 @@ std::string runSummary(Engine& engine, std::int64_t purchases, std::int32_t leve
     return out;
 }
 
-int run(const RunOptions& options) {
+std::string catalogueHelp(const RunOptions& options) {
     registerAllTypes();
+    std::vector<std::string> faults;
+    const auto catalogue = loadSceneCatalogue(AssetFiles(assetsRoot(options)), kCatalogueFile, faults, true);
+    std::string out = "extra scenes (--scene NAME; assets/" + std::string(kCatalogueFile) + "):\n";
+    for (const SceneDef& scene : catalogue) {
+        std::string name = "  " + scene.name;
+        name.resize(std::max<std::size_t>(name.size() + 2, 24), ' ');
+        out += name + (scene.title.empty() ? scene.name : scene.title) + "\n";
+    }
+    if (catalogue.empty() && faults.empty()) out += "  (none)\n";
+    for (const auto& f : faults) out += "  " + f + "\n";
+    return out;
+}
+
+int run(const RunOptions& given) {
+    registerAllTypes();
+    if (!given.record.empty() && !given.player.empty()) {
+        // A player model's pauses and its time away are its own clock's: they do not replay.
+        std::fprintf(stderr, "fieldrace: --record cannot record a --player run\n");
+        return 2;
+    }
+    // The script first: a recording decides the seed, the start and the clock.
+    std::vector<ScriptStep> steps;
+    std::optional<RecordedRun> recorded;
+    if (!given.script.empty()) {
+        std::vector<std::string> faults;
+        if (!loadScript(given.script, steps, faults, &recorded)) {
+            for (const auto& f : faults) std::fprintf(stderr, "fieldrace: %s\n", f.c_str());
+            return 2;
+        }
+    }
+    RunOptions options = given;
+    if (recorded) {
+        // A replay: headless, on the recorded clock, from the recorded start.
+        options.seed = recorded->seed;
+        options.headless = true;
+        options.bot = options.bot || recorded->bot;
+        if (options.scene.empty()) options.scene = recorded->scene;
+        if (options.culture.empty()) options.culture = recorded->culture;
+        options.windowWidth = static_cast<int>(recorded->screen.x);
+        options.windowHeight = static_cast<int>(recorded->screen.y);
+    }
     Engine engine(EngineConfig{.seed = options.seed});
     // The engine plays at most a third of a second a frame: a lower --fps runs at that rate,
     // so that --seconds and --at count the game time played.
@@ -185,6 +280,17 @@ int run(const RunOptions& options) {
         std::make_unique<FileAnalytics>(dataDir, log, [&engine] { return engine.time().time; }), engine.trace()));
     engine.setSocial(std::make_unique<LocalSocialSdk>(log));
     engine.setCulture(resolveCulture(options.culture, log, systemCulture));
+    if (recorded) replaceSettings(engine.settings(), recorded->settings, log);
+    engine.trace().setDetailed(options.traceDetails);
+    if (options.traceDetails)
+        engine.settings().setWriteListener([&engine](std::string_view key, const SettingsValue& value) {
+            const char* type = std::holds_alternative<std::int32_t>(value) ? "int"
+                               : std::holds_alternative<float>(value)      ? "float"
+                                                                           : "text";
+            TraceEvent e{"setting", "", "", std::string(key), -1, type};
+            e.value = settingsValueText(value);
+            engine.trace().record(std::move(e));
+        });
 
     std::ofstream traceFile;
     if (!options.trace.empty()) {
@@ -201,16 +307,10 @@ int run(const RunOptions& options) {
         });
     }
 
-    std::vector<ScriptStep> steps;
-    if (!options.script.empty()) {
-        std::vector<std::string> faults;
-        if (!loadScript(options.script, steps, faults)) {
-            for (const auto& f : faults) std::fprintf(stderr, "fieldrace: %s\n", f.c_str());
-            return 2;
-        }
-    }
+    RecordedClock recordedClock(recorded ? recorded->clock : std::vector<double>{}, steps);
     ScriptPlayer script(std::move(steps));
     Bot bot(options.player.empty() ? PlayerModel::Bot : *playerModelNamed(options.player), options.seed);
+    ScenePicker picker;  // Tab: the extra scenes
 
     const AssetFiles assets(assetsRoot(options));
     if (options.demo) {
@@ -233,7 +333,18 @@ int run(const RunOptions& options) {
         }
         engine.setBuildList(std::move(list));
     }
+    {
+        // The extra scenes, whatever the build list: `--scene NAME` and the picker reach them.
+        std::vector<std::string> faults;
+        auto catalogue = loadSceneCatalogue(assets, kCatalogueFile, faults, true);
+        if (!faults.empty()) {
+            for (const auto& f : faults) std::fprintf(stderr, "fieldrace: %s\n", f.c_str());
+            return 1;
+        }
+        engine.setCatalogue(std::move(catalogue));
+    }
     int start = 0;
+    std::string startName;  // a scene of the catalogue
     if (!options.scene.empty()) {
         start = engine.sceneIndex(options.scene);
         if (start < 0) {
@@ -241,8 +352,13 @@ int run(const RunOptions& options) {
             long index = std::strtol(options.scene.c_str(), &end, 10);
             if (end && *end == '\0' && index >= 0 && index < engine.sceneCount()) start = static_cast<int>(index);
         }
-        if (start < 0) {
-            std::fprintf(stderr, "fieldrace: no scene \"%s\" in the build list\n", options.scene.c_str());
+        const auto& extra = engine.catalogue();
+        if (start < 0 &&
+            std::any_of(extra.begin(), extra.end(), [&](const SceneDef& d) { return d.name == options.scene; }))
+            startName = options.scene;
+        if (start < 0 && startName.empty()) {
+            std::fprintf(stderr, "fieldrace: no scene \"%s\" in the build list or the catalogue\n",
+                         options.scene.c_str());
             return 2;
         }
     }
@@ -287,17 +403,59 @@ int run(const RunOptions& options) {
     // Screen elements are asked before the colliders under the pointer, so that a click or
     // a script's tap on a button reaches the button; a press on the field is the boost too.
     addUiRaycaster(engine);
+    addCameraPointer(engine);
     addFieldTap(engine, "Tap");
-    if (!engine.loadSceneNow(start)) {
+    // A recording starts before the scene loads, with the stored settings the scene wakes on.
+    std::unique_ptr<Recorder> recorder;
+    if (!options.record.empty() && !offscreen) {
+        recorder = std::make_unique<Recorder>(engine, options.seed, options.bot,
+                                              startName.empty() ? engine.sceneAt(start)->name : startName);
+        script.setListener([&recorder](const ScriptStep& step) { recorder->scriptStep(step); });
+    }
+    if (!(startName.empty() ? engine.loadSceneNow(start) : engine.loadSceneNow(startName))) {
         // The faults are in the log, one per line.
-        std::fprintf(stderr, "fieldrace: the scene \"%s\" could not be loaded\n", engine.sceneAt(start)->name.c_str());
+        std::fprintf(stderr, "fieldrace: the scene \"%s\" could not be loaded\n",
+                     startName.empty() ? engine.sceneAt(start)->name.c_str() : startName.c_str());
         return 1;
     }
 
     // One frame loop whatever the host: the bot and the script play before each frame.
     const auto play = [&](FrameDriver& driver) {
-        if (options.bot) driver.addBeforeFrame([&] { bot.beforeFrame(engine); });
+        if (recorder) {
+            recorder->attach(driver);
+            driver.addBeforeFrame([&] { recorder->beforeFrame(); });
+        }
+        if (options.bot)
+            driver.addBeforeFrame([&] {
+                // The bot's inputs are its own: a replay's bot makes them again.
+                if (recorder) recorder->setCapturing(false);
+                bot.beforeFrame(engine);
+                if (recorder) recorder->setCapturing(true);
+            });
         driver.addBeforeFrame([&] { script.beforeFrame(engine); });
+        driver.addBeforeFrame([&] { picker.beforeFrame(engine); });
+    };
+    // What a run leaves at its end: the recording, the dumps.
+    const auto finish = [&]() -> int {
+        if (recorder) {
+            std::ofstream out(options.record, std::ios::binary | std::ios::trunc);
+            // One step a line.
+            const nlohmann::json recording = recorder->script();
+            out << "[\n";
+            for (std::size_t i = 0; i < recording.size(); ++i)
+                out << recording[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                    << (i + 1 < recording.size() ? ",\n" : "\n");
+            out << "]\n";
+            if (!out) {
+                std::fprintf(stderr, "fieldrace: cannot write the recording %s\n", options.record.c_str());
+                return 1;
+            }
+            recorder.reset();
+        }
+        if (options.dumpSettings) std::cout << engine.settings().document() << std::endl;
+        if (options.dumpState)
+            std::cout << dumpState(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+        return 0;
     };
     if (offscreen) {
         const auto shoot = [&]() -> int {
@@ -349,15 +507,14 @@ int run(const RunOptions& options) {
         const auto frames = static_cast<long>(driver.frames());
         std::printf("fieldrace: %ld frames in %.1f s (%.1f frames a second, %d draw calls a frame)\n", frames, wall,
                     wall > 0 ? static_cast<double>(frames) / wall : 0.0, renderer.stats().drawCalls);
-        if (options.dumpSettings) std::cout << engine.settings().document() << std::endl;
-        return 0;
+        return finish();
     }
     // Headless: a virtual clock of 1/fps a frame for the seconds asked, or until the game or
-    // the script quits (or a termination signal).
+    // the script quits (or a termination signal). A replay: the recorded clock instead.
     std::optional<std::int64_t> frames;
     if (options.seconds) frames = static_cast<std::int64_t>(std::llround(*options.seconds * fps));
     HeadlessHost host(engine, 1.0 / fps, frames);
-    FrameDriver driver(engine, host);
+    FrameDriver driver(engine, recorded ? static_cast<Host&>(recordedClock) : static_cast<Host&>(host));
     script.setPause([&](double pause) { host.pauseFor(driver, pause); });
     bot.setPause([&](double pause) { host.pauseFor(driver, pause); });
     bot.setAway(options.seconds.value_or(600.0) / 3, options.away);
@@ -372,13 +529,13 @@ int run(const RunOptions& options) {
                     static_cast<double>(wav.framesWritten()) / wavRate, static_cast<long long>(wav.clippedSamples()));
     }
     std::printf("%s\n", runSummary(engine, options.bot ? bot.purchases() : -1, levelBefore).c_str());
-    if (options.dumpSettings) std::cout << engine.settings().document() << std::endl;
+    const int status = finish();
     if (!script.missing().empty()) {
         for (const std::string& path : script.missing())
             std::fprintf(stderr, "fieldrace: the script names \"%s\", which never exists in the scene\n", path.c_str());
         return 2;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace fr::app

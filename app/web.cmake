@@ -7,15 +7,16 @@ fr_library(fr_web_app INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
 set(site ${CMAKE_BINARY_DIR}/site)
 
 # The preloaded data, laid out as assets/ is (the root of the virtual file system is the
-# assets folder): the build list, every scene and template file (whole folders, so that a
+# assets folder): the build list, the scene catalogue, every scene and template file (whole folders, so that a
 # new scene needs no edit here) and the fonts, already cut down to the characters the game
 # shows. A file added to or removed from these folders re-runs the configure step.
 set(assets ${CMAKE_SOURCE_DIR}/assets)
 file(GLOB data_files CONFIGURE_DEPENDS ${assets}/scenes/*.json ${assets}/templates/*.json)
 set(fonts ${assets}/fonts/DejaVuSans.ttf ${assets}/fonts/DejaVuSans-Bold.ttf)
-list(APPEND data_files ${assets}/build_list.json ${fonts})
+list(APPEND data_files ${assets}/build_list.json ${assets}/scene_catalogue.txt ${fonts})
 # SHELL: keeps each pair whole (link options are de-duplicated one by one).
 set(preload "SHELL:--preload-file ${assets}/build_list.json@/build_list.json"
+            "SHELL:--preload-file ${assets}/scene_catalogue.txt@/scene_catalogue.txt"
             "SHELL:--preload-file ${assets}/scenes@/scenes" "SHELL:--preload-file ${assets}/templates@/templates")
 foreach(font ${fonts})
   get_filename_component(name ${font} NAME)

@@ -1,5 +1,6 @@
 #include "web_input.hpp"
 
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -10,11 +11,18 @@
 namespace fr::app {
 namespace {
 
+// A finger held this long without moving further than kLongPressSlop pixels (CSS) is a
+// click of the secondary button too (the primary press goes on).
+constexpr double kLongPressMillis = 500;
+constexpr double kLongPressSlop = 12;
+
 struct Listener {
     WebCanvas* canvas = nullptr;
     FrameDriver* driver = nullptr;
-    long finger = -1;  // the touch that is the pointer, -1 for none
-    bool mouseHeld = false;
+    long finger = -1;                 // the touch that is the pointer, -1 for none
+    unsigned mouseHeld = 0;           // bit b: our button b is down
+    double fingerX = 0, fingerY = 0;  // where the finger went down (CSS pixels)
+    long longPress = 0;               // the pending long-press timeout, 0 for none
 };
 Listener listener;
 
@@ -25,23 +33,42 @@ Vec2 toPixels(double cssX, double cssY) {
     return Vec2(static_cast<float>(cssX * sx), static_cast<float>(c.height() - cssY * sy));
 }
 
-void send(InputEvent::Type type, Vec2 at) {
-    listener.driver->input(InputEvent{type, Key::None, at, 0, ""});
+void send(InputEvent::Type type, Vec2 at, int button = 0) {
+    listener.driver->input(InputEvent{type, Key::None, at, button, ""});
 }
 
 EM_BOOL onMouse(int kind, const EmscriptenMouseEvent* e, void*) {
-    if (e->button != 0) return EM_FALSE;
+    // The page numbers 0 left, 1 middle, 2 right; the game 0 left, 1 right, 2 middle.
+    const int button = e->button == 1 ? 2 : e->button == 2 ? 1 : e->button;
     const Vec2 at = toPixels(e->targetX, e->targetY);
+    if (kind == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (listener.mouseHeld != 0) send(InputEvent::Type::PointerMove, at);
+        return EM_TRUE;
+    }
+    if (button < 0 || button >= kPointerButtons) return EM_FALSE;
+    const unsigned bit = 1u << static_cast<unsigned>(button);
     if (kind == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        listener.mouseHeld = true;
-        send(InputEvent::Type::PointerDown, at);
-    } else if (kind == EMSCRIPTEN_EVENT_MOUSEUP && listener.mouseHeld) {
-        listener.mouseHeld = false;
-        send(InputEvent::Type::PointerUp, at);
-    } else if (kind == EMSCRIPTEN_EVENT_MOUSEMOVE && listener.mouseHeld) {
-        send(InputEvent::Type::PointerMove, at);
+        listener.mouseHeld |= bit;
+        send(InputEvent::Type::PointerDown, at, button);
+    } else if (kind == EMSCRIPTEN_EVENT_MOUSEUP && (listener.mouseHeld & bit) != 0) {
+        listener.mouseHeld &= ~bit;
+        send(InputEvent::Type::PointerUp, at, button);
     }
     return EM_TRUE;
+}
+
+void endLongPress() {
+    if (listener.longPress != 0) emscripten_clear_timeout(listener.longPress);
+    listener.longPress = 0;
+}
+
+// The finger stayed: a click of the secondary button where it went down.
+void onLongPress(void*) {
+    listener.longPress = 0;
+    if (listener.finger < 0) return;
+    const Vec2 at = toPixels(listener.fingerX, listener.fingerY);
+    send(InputEvent::Type::PointerDown, at, 1);
+    send(InputEvent::Type::PointerUp, at, 1);
 }
 
 EM_BOOL onTouch(int kind, const EmscriptenTouchEvent* e, void*) {
@@ -51,12 +78,19 @@ EM_BOOL onTouch(int kind, const EmscriptenTouchEvent* e, void*) {
         const Vec2 at = toPixels(t.targetX, t.targetY);
         if (kind == EMSCRIPTEN_EVENT_TOUCHSTART && listener.finger < 0) {
             listener.finger = t.identifier;
+            listener.fingerX = t.targetX;
+            listener.fingerY = t.targetY;
             send(InputEvent::Type::PointerDown, at);
+            endLongPress();
+            listener.longPress = emscripten_set_timeout(onLongPress, kLongPressMillis, nullptr);
         } else if (t.identifier == listener.finger) {
             if (kind == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                const double dx = t.targetX - listener.fingerX, dy = t.targetY - listener.fingerY;
+                if (dx * dx + dy * dy > kLongPressSlop * kLongPressSlop) endLongPress();
                 send(InputEvent::Type::PointerMove, at);
             } else if (kind == EMSCRIPTEN_EVENT_TOUCHEND || kind == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
                 listener.finger = -1;
+                endLongPress();
                 send(InputEvent::Type::PointerUp, at);
             }
         }

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "automation.hpp"
 #include "core/sound_settings.hpp"
 #include "demo.hpp"
 #include "game_types.hpp"
 #include "platform/audio/audio_service.hpp"
 #include "platform/openal/openal_backend.hpp"
+#include "platform/physics/physics_system.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/scene_file/asset_files.hpp"
@@ -28,6 +30,8 @@
 #include "platform/web/web_haptics.hpp"
 #include "platform/web/web_runner.hpp"
 #include "platform/web/web_settings.hpp"
+#include "recording.hpp"
+#include "scene_picker.hpp"
 #include "web_input.hpp"
 #include "web_state.hpp"
 
@@ -50,7 +54,16 @@ EM_JS(int, fr_page_asks_for_demo, (), {
     if (typeof location === "undefined") return 0;
     return new URLSearchParams(location.search).has("demo") ? 1 : 0;
 });
+// The scene the page's address names (`?scene=NAME`), empty where there is none.
+EM_JS(void, fr_page_scene, (char* out, int capacity), {
+    var name = "";
+    if (typeof location !== "undefined") name = new URLSearchParams(location.search).get("scene") || "";
+    stringToUTF8(String(name), out, capacity);
+});
 // clang-format on
+
+// The page's recording: every input since the start, for fieldrace_save_recording().
+std::unique_ptr<fr::app::Recorder> recording;
 
 // The state of the page's audio: the web toolchain's OpenAL plays through a Web Audio
 // context that the browser keeps suspended until the first touch, click or key.
@@ -63,6 +76,22 @@ EM_JS(int, fr_audio_context_state, (), {
 // clang-format on
 
 }  // namespace
+
+// The page's test functions (docs/WEB.md): the run so far as a runner script that replays it
+// headless (`fieldrace --script FILE`), and the state dump; C strings valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_save_recording() {
+    static std::string text;
+    text = recording ? recording->script().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "[]";
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_dump_state() {
+    static std::string text;
+    fr::WebRunner* runner = fr::WebRunner::current();
+    text = runner ? fr::app::dumpState(runner->engine()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                  : "{}";
+    return text.c_str();
+}
 
 int main() {
     fr::app::registerAllTypes();
@@ -97,10 +126,11 @@ int main() {
     // game runs on, unseen.
     static fr::Renderer renderer(engine);
     if (canvas.createContext(log) && renderer.initialize("/fonts")) engine.addModule(&renderer);
-    // Screen elements take presses before the scene's 3D picking (registered at its first
-    // camera); a press on the field is the boost button "Tap" too.
+    // Screen elements take presses before the colliders under the pointer (the main camera's
+    // ray); a press on the field is the boost button "Tap" too.
     fr::addUiRaycaster(engine);
-    fr::addFieldTap(engine, "Tap");
+    fr::addCameraPointer(engine);
+    addFieldTap(engine, "Tap");
     static fr::WebRunner runner(engine);
     fr::app::listenToWebInput("#canvas", canvas, runner.driver());
 
@@ -117,7 +147,22 @@ int main() {
         }
         engine.setBuildList(std::move(list));
     }
-    if (!engine.loadSceneNow(0)) {
+    {
+        std::vector<std::string> faults;
+        auto catalogue = fr::loadSceneCatalogue(fr::AssetFiles("/"), "scene_catalogue.txt", faults, true);
+        for (const auto& fault : faults) log.write("web: " + fault);
+        engine.setCatalogue(std::move(catalogue));
+    }
+    char scene[128] = {};
+    fr_page_scene(scene, static_cast<int>(sizeof scene));
+    const std::string sceneName = scene;
+    if (!sceneName.empty()) log.write("web: the page asks for the scene \"" + sceneName + "\"");
+    // Recorded from before the first scene wakes, with the stored settings it wakes on.
+    const fr::SceneDef* first = engine.sceneAt(0);
+    recording =
+        std::make_unique<fr::app::Recorder>(engine, 1, false, sceneName.empty() && first ? first->name : sceneName);
+    recording->attach(runner.driver());
+    if (!(sceneName.empty() ? engine.loadSceneNow(0) : engine.loadSceneNow(sceneName))) {
         // The faults are in the log, one per line.
         log.write("web: the first scene could not be loaded");
         return 1;
@@ -126,6 +171,9 @@ int main() {
     runner.setBeforeFrame([] {
         canvas.fitToCssSize();
         engine.setScreenSize(fr::Vec2(canvas.width(), canvas.height()));
+        recording->beforeFrame();
+        static fr::app::ScenePicker picker;  // Tab: the extra scenes
+        picker.beforeFrame(engine);
     });
     runner.addStateProvider("canvas", [] {
         return nlohmann::json{{"width", canvas.width()},           {"height", canvas.height()},

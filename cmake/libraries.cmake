@@ -31,7 +31,7 @@ fr_layer(fr_arena FOLDERS arena USES fr_core fr_physics)
 # scripts), then the runner with the native backends and the browser's entry with its own.
 fr_layer(fr_game
          FILES app/game_types.cpp app/game_types.hpp app/demo.cpp app/demo.hpp app/demo_components.cpp
-               app/demo_components.hpp app/demo_components_impl.hpp app/bot.cpp app/bot.hpp app/arena_bot.cpp app/arena_bot.hpp app/board_bot.cpp app/board_bot.hpp app/script.cpp
+               app/demo_components.hpp app/demo_components_impl.hpp app/bot.cpp app/bot.hpp app/arena_bot.cpp app/arena_bot.hpp app/board_bot.cpp app/board_bot.hpp app/script.cpp app/automation.cpp app/automation.hpp app/recording.cpp app/recording.hpp app/scene_picker.cpp app/scene_picker.hpp
                app/script.hpp
          USES fr_race fr_store fr_cables fr_arena)
 fr_layer(fr_app

@@ -36,6 +36,9 @@ void runLevelRouting(Engine& engine, LevelRouting& routing) {
     SettingsStore& settings = engine.settings();
     routing.savedLevel = keys::read(settings, keys::CurrentLevelSaved);
     routing.curLevel = engine.activeSceneIndex();
+    // A scene of the catalogue (a showcase, a board, a kit) is no level: it is played as it
+    // is, and nothing is drawn or routed from it.
+    if (routing.curLevel < 0) return;
 
     if (routing.savedLevel > 2) {
         routing.completedLevels = true;

@@ -7,6 +7,7 @@
 #include "platform/runtime/math.hpp"
 #include "platform/runtime/reflect_impl.hpp"
 #include "platform/services/number_text.hpp"
+#include "platform/services/text.hpp"
 
 namespace fr {
 
@@ -21,6 +22,19 @@ void TouchManager::start() {
     if (Shop* shop = Shop::Instance.get()) shop->MoneyCount();
 }
 
+namespace {
+
+// A money event of the detailed trace: the operation, its amount, the balance after it, and
+// the component whose callback paid or spent (the wallet itself when none runs).
+void traceMoney(TouchManager& wallet, const char* op, const std::string& amount, const std::string& balance) {
+    if (!wallet.engine().trace().detailed()) return;
+    const Component* source = wallet.engine().caller();
+    if (!source) source = &wallet;
+    wallet.engine().traceDetail("money", &source->object(), source, op, balance, amount);
+}
+
+}  // namespace
+
 void TouchManager::AddMoney(float amount) {
     gainMoneyFeel.fire();
     // Held at the largest finite float: a balance never becomes infinite.
@@ -30,6 +44,7 @@ void TouchManager::AddMoney(float amount) {
     // A scene without a shop or a race driver skips them.
     if (Shop* shop = Shop::Instance.get()) shop->MoneyCount();
     if (WalletListener* race = WalletListener::current()) race->IncreaseNewHarvestValue();
+    traceMoney(*this, "AddMoney", shortestFloatForm(amount), shortestFloatForm(Money));
 }
 
 void TouchManager::RemoveMoney(std::int32_t amount) {
@@ -40,6 +55,7 @@ void TouchManager::RemoveMoney(std::int32_t amount) {
     if (Shop* shop = Shop::Instance.get()) shop->MoneyCount();
     // Held at 0 from below only: a balance above 2^31 stays what it is.
     if (Money < 0) Money = 0;
+    traceMoney(*this, "RemoveMoney", std::to_string(amount), shortestFloatForm(Money));
 }
 
 void TouchManager::AddGolden(std::int32_t amount) {
@@ -47,6 +63,7 @@ void TouchManager::AddGolden(std::int32_t amount) {
     Golden = saturate32(static_cast<std::int64_t>(Golden) + amount);
     keys::write(engine().settings(), keys::Golden, Golden);
     if (Label* label = goldenUI.get()) label->setText(moneyText(static_cast<float>(Golden)));
+    traceMoney(*this, "AddGolden", std::to_string(amount), std::to_string(Golden));
 }
 
 void TouchManager::getBoost(float amount) {
@@ -77,7 +94,10 @@ void TouchManager::describe(TypeBuilder<TouchManager>& t) {
         .field("goldenUI", &TouchManager::goldenUI)
         .field("Speed", &TouchManager::Speed)
         .field("timeBoosted", &TouchManager::timeBoosted);
-    t.op("getBoost", &TouchManager::getBoost);
+    t.op("getBoost", &TouchManager::getBoost)
+        .op("AddMoney", &TouchManager::AddMoney)
+        .op("RemoveMoney", &TouchManager::RemoveMoney)
+        .op("AddGolden", &TouchManager::AddGolden);
 }
 
 FR_DEFINE_COMPONENT(TouchManager)

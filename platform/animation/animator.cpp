@@ -59,6 +59,7 @@ float normalizedTimeOf(const AnimatorController& ctl, const AnimatorState& state
 // Parameters ---------------------------------------------------------------------------------
 
 void Animator::note(std::string line) {
+    if (engine().trace().detailed()) engine().traceDetail("animator", &object(), this, "", line);
     if (record_.size() >= 2 * kRecordKept)
         record_.erase(record_.begin(), record_.begin() + static_cast<std::ptrdiff_t>(kRecordKept));
     record_.push_back(std::move(line));

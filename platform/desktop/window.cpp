@@ -85,15 +85,17 @@ bool Window::open(const WindowConfig& config, std::string& why) {
         Window* self = of(w);
         double x = 0, y = 0;
         glfwGetCursorPos(w, &x, &y);
-        const int index = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2;
-        if (index == 0) self->pointerHeld_ = action == GLFW_PRESS;
+        // GLFW numbers the buttons as the game does: 0 left, 1 right, 2 middle, then 3 … 7.
+        if (button < 0 || button >= kPointerButtons) return;
+        const auto bit = static_cast<unsigned>(1u << static_cast<unsigned>(button));
+        self->buttonsHeld_ = action == GLFW_PRESS ? self->buttonsHeld_ | bit : self->buttonsHeld_ & ~bit;
         self->emit(InputEvent{action == GLFW_PRESS ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
-                              Key::None, self->pointerAt(x, y), index, ""});
+                              Key::None, self->pointerAt(x, y), button, ""});
     });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
         Window* self = of(w);
-        // Moves matter while the pointer is down (drags); the position is read at each press.
-        if (self->pointerHeld_)
+        // Moves matter while a button is down (drags); the position is read at each press.
+        if (self->buttonsHeld_ != 0)
             self->emit(InputEvent{InputEvent::Type::PointerMove, Key::None, self->pointerAt(x, y), 0, ""});
     });
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {

@@ -58,7 +58,7 @@ private:
     std::optional<double> timeLimit_;
     double lastTime_ = -1;
     double nextFrame_ = -1;
-    bool pointerHeld_ = false;
+    unsigned buttonsHeld_ = 0;  // bit b: pointer button b is down
     bool iconified_ = false, focused_ = true;
 };
 

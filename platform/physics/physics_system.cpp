@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/camera.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/components/character_controller.hpp"
 #include "platform/physics/components/collider.hpp"
@@ -189,6 +190,7 @@ void PhysicsSystem::deliver(physics::ColliderId self, physics::ColliderId other,
         Collider* a = colliderOf(self);
         Collider* b = colliderOf(other);
         if (!a || !b) return;
+        Engine::CallerScope calling(engine_, c);
         call(c, *a, *b);
     }
 }
@@ -288,8 +290,17 @@ std::optional<std::pair<Vec3, Vec3>> PhysicsSystem::screenPointToRay(Vec2 screen
 SceneObject* PhysicsSystem::pick(Vec2 screenPoint) {
     auto ray = screenPointToRay(screenPoint);
     if (!ray) return nullptr;
-    auto hit = raycast(ray->first, ray->second, INFINITY, kDefaultRaycastLayers, true);
+    auto hit = raycast(ray->first, ray->second, INFINITY, pointerLayers_, true);
     return hit ? &hit->collider->object() : nullptr;
+}
+
+void addCameraPointer(Engine& engine) {
+    PhysicsSystem::of(engine).setCameraRay([&engine](Vec2 screenPoint) -> std::optional<std::pair<Vec3, Vec3>> {
+        const Camera* camera = Camera::main(engine);
+        if (!camera) return std::nullopt;
+        const Ray ray = camera->screenPointToRay(screenPoint);
+        return std::make_pair(ray.origin, ray.direction);
+    });
 }
 
 }  // namespace fr

@@ -58,9 +58,14 @@ public:
     std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = identityQuat(),
                                       std::uint32_t layerMask = kAllLayers, bool hitTriggers = true);
 
-    // The camera sets its ray provider; from then on pointer presses pick the nearest collider
-    // (kDefaultRaycastLayers, triggers included) under the pointer.
+    // The ray provider of pointer picking (the runner's: the main camera, addCameraPointer);
+    // from then on a press that no raycaster registered before it takes picks the nearest
+    // collider under the pointer on the pointer layers (triggers included).
     void setCameraRay(CameraRayProvider provider);
+    // The layers whose colliders accept pointer events (bit i: layer i); default every layer
+    // but 2 ("Ignore Raycast").
+    void setPointerLayers(std::uint32_t mask) { pointerLayers_ = mask; }
+    std::uint32_t pointerLayers() const { return pointerLayers_; }
     std::optional<std::pair<Vec3, Vec3>> screenPointToRay(Vec2 screenPoint) const;
     // The object of the nearest collider under a screen point, or null.
     SceneObject* pick(Vec2 screenPoint);
@@ -114,7 +119,13 @@ private:
     std::vector<physics::ColliderId> found_;
     CameraRayProvider cameraRay_;
     bool pickerAdded_ = false;
+    std::uint32_t pointerLayers_ = kDefaultRaycastLayers;
     bool staysForEveryone_ = false;
 };
+
+// Pointer presses reach the colliders under the pointer through the main camera
+// (Camera::main at each press: the scene's own, whichever scene is loaded). Call it after
+// the screen elements' raycaster (addUiRaycaster), so that they take presses first.
+void addCameraPointer(Engine& engine);
 
 }  // namespace fr

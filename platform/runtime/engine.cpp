@@ -269,8 +269,34 @@ void Engine::dispatchPhase(int list, void (Component::*call)()) {
             ensureStarted(*c);
             if (!entries[i] || !c->isActiveAndEnabled()) continue;
         }
+        CallerScope calling(*this, *c);
         (c->*call)();
     }
+}
+
+void Engine::traceDetail(std::string kind, const SceneObject* object, const Component* component, std::string field,
+                         std::string text, std::string value) {
+    if (!trace_.detailed()) return;
+    TraceEvent e{std::move(kind),
+                 object ? object->path() : std::string(),
+                 component ? component->type().name : std::string(),
+                 std::move(field),
+                 -1,
+                 std::move(text)};
+    e.value = std::move(value);
+    trace_.record(std::move(e));
+}
+
+Component* Engine::caller() const {
+    return detail::lookupComponent(caller_);
+}
+
+Engine::CallerScope::CallerScope(Engine& engine, Component& component) : engine_(engine), previous_(engine.caller_) {
+    engine.caller_ = component.handle();
+}
+
+Engine::CallerScope::~CallerScope() {
+    engine_.caller_ = previous_;
 }
 
 void Engine::removeFromLists(Component& c) {
@@ -490,13 +516,29 @@ bool Engine::loadScene(int index) {
     return true;
 }
 
+const SceneDef* Engine::slotAt(int slot) const {
+    if (slot < 0) return nullptr;
+    if (slot < sceneCount()) return &buildList_[static_cast<std::size_t>(slot)];
+    const auto extra = static_cast<std::size_t>(slot - sceneCount());
+    return extra < catalogue_.size() ? &catalogue_[extra] : nullptr;
+}
+
+int Engine::slotOf(std::string_view name) const {
+    if (int index = sceneIndex(name); index >= 0) return index;
+    for (std::size_t i = 0; i < catalogue_.size(); ++i)
+        if (catalogue_[i].name == name) return sceneCount() + static_cast<int>(i);
+    return -1;
+}
+
 bool Engine::loadScene(std::string_view name) {
-    int index = sceneIndex(name);
-    if (index < 0) {
-        log_.write("scene: cannot load scene \"" + std::string(name) + "\": it is not in the build list");
+    int slot = slotOf(name);
+    if (slot < 0) {
+        log_.write("scene: cannot load scene \"" + std::string(name) +
+                   "\": it is not in the build list or the catalogue");
         return false;
     }
-    return loadScene(index);
+    requestedScene_ = slot;
+    return true;
 }
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int index) {
@@ -508,18 +550,25 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int index) {
     pendingAsync_ = std::make_shared<AsyncLoad>();
     pendingAsync_->sceneIndex = index;
     pendingAsync_->progress = 0.1f;
+    asyncSlot_ = index;
     asyncFramesLeft_ = 2;  // reads in the background for a frame, switches at the end of the next
     return pendingAsync_;
 }
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
-    int index = sceneIndex(name);
-    if (index < 0) {
+    int slot = slotOf(name);
+    if (slot < 0) {
         log_.write("scene: cannot load scene \"" + std::string(name) +
-                   "\" in the background: it is not in the build list");
+                   "\" in the background: it is not in the build list or the catalogue");
         return nullptr;
     }
-    return loadSceneAsync(index);
+    if (slot < sceneCount()) return loadSceneAsync(slot);
+    pendingAsync_ = std::make_shared<AsyncLoad>();
+    pendingAsync_->sceneIndex = -1;
+    pendingAsync_->progress = 0.1f;
+    asyncSlot_ = slot;
+    asyncFramesLeft_ = 2;
+    return pendingAsync_;
 }
 
 void Engine::unloadScene() {
@@ -541,9 +590,11 @@ void Engine::unloadScene() {
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneUnloaded();
 }
 
-bool Engine::switchScene(int index) {
-    const SceneDef* def = sceneAt(index);
+bool Engine::switchScene(int slot) {
+    const SceneDef* def = slotAt(slot);
     if (!def) return false;
+    // A catalogue scene has no build-list index.
+    const int index = slot < sceneCount() ? slot : -1;
     settings_->persist();  // always before a scene switch
     unloadScene();
     scheduler_.collect();
@@ -568,6 +619,17 @@ bool Engine::loadSceneNow(int index) {
     return switchScene(index);
 }
 
+bool Engine::loadSceneNow(std::string_view name) {
+    EngineScope scope(*this);
+    int slot = slotOf(name);
+    if (slot < 0) {
+        log_.write("scene: cannot load scene \"" + std::string(name) +
+                   "\": it is not in the build list or the catalogue");
+        return false;
+    }
+    return switchScene(slot);
+}
+
 // ---------------------------------------------------------------------------------------
 // The frame
 
@@ -576,23 +638,34 @@ void Engine::dispatchPointer(const std::vector<InputEvent>& events) {
         Handle<SceneObject> alive(target);
         for (std::size_t i = 0; alive && i < target->components().size(); ++i) {
             Component& c = *target->components()[i];
-            if ((c.type().callbacks & kCbPointer) && c.isActiveAndEnabled()) (c.*call)(e);
+            if ((c.type().callbacks & kCbPointer) && c.isActiveAndEnabled()) {
+                CallerScope calling(target->engine(), c);
+                (c.*call)(e);
+            }
         }
     };
     for (const InputEvent& e : events) {
         if (e.type == InputEvent::Type::PointerDown) {
+            // One press at a time: another button pressed during a press changes the button
+            // state only (the same button again: its release was lost, a new press begins).
+            if (pressHeld_ && e.button != pressButton_) continue;
             SceneObject* hit = nullptr;
             for (auto& raycaster : raycasters_)
                 if ((hit = raycaster(e.position))) break;
             pointerCapture_ = ObjectRef(hit);
             pressPosition_ = e.position;
+            pressButton_ = e.button;
+            pressHeld_ = true;
             for (const auto& observe : pointerObservers_) observe(e, hit);
             if (SceneObject* target = pointerCapture_.get())
                 deliver(target, &Component::onPointerDown, PointerEvent{e.position, e.position, e.button});
         } else if (e.type == InputEvent::Type::PointerMove) {
+            if (!pressHeld_) continue;
             if (SceneObject* target = pointerCapture_.get())
-                deliver(target, &Component::onDrag, PointerEvent{e.position, pressPosition_, e.button});
+                deliver(target, &Component::onDrag, PointerEvent{e.position, pressPosition_, pressButton_});
         } else if (e.type == InputEvent::Type::PointerUp) {
+            if (!pressHeld_ || e.button != pressButton_) continue;
+            pressHeld_ = false;
             // The release goes to whatever received the press, wherever the pointer is now.
             for (const auto& observe : pointerObservers_) observe(e, pointerCapture_.get());
             if (SceneObject* target = pointerCapture_.get())
@@ -666,7 +739,7 @@ void Engine::frame(double deltaSeconds) {
         auto load = pendingAsync_;
         pendingAsync_.reset();
         load->progress = 1;
-        switchScene(load->sceneIndex);
+        switchScene(asyncSlot_);
         load->done = true;
         requestedScene_ = -1;
     } else if (requestedScene_ >= 0) {

@@ -48,6 +48,7 @@ class Haptics;
 struct SceneDef {
     std::string name;
     std::function<bool(Engine&)> build;
+    std::string title = {};  // what a scene picker shows (catalogue scenes); empty: the name
 };
 
 // Subsystems that hook into the frame (physics, rendering). Hooks run in registration order.
@@ -143,14 +144,20 @@ public:
     int sceneCount() const { return static_cast<int>(buildList_.size()); }
     const SceneDef* sceneAt(int index) const;
     int sceneIndex(std::string_view name) const;  // -1 if the list does not hold it
+    // The extra scenes (showcases, boards, kits): loaded by name like the build list's, but
+    // never counted by it, so the level flow's indices stay the levels. A catalogue scene runs
+    // with activeSceneIndex() -1; a name of the build list wins over the catalogue's.
+    void setCatalogue(std::vector<SceneDef> scenes) { catalogue_ = std::move(scenes); }
+    const std::vector<SceneDef>& catalogue() const { return catalogue_; }
     // Loads take effect at the end of the current frame. Unknown scenes are refused with a
-    // log line (and false / null).
+    // log line (and false / null). Names are looked up in the build list, then the catalogue.
     bool loadScene(int index);
     bool loadScene(std::string_view name);
     std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
     // Loads the scene at once (outside a frame: the start of a run, tests).
     bool loadSceneNow(int index);
+    bool loadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return activeSceneName_; }
     int activeSceneIndex() const { return activeSceneIndex_; }
     // Changes with every scene load; handles of an earlier scene read absent.
@@ -195,6 +202,24 @@ public:
     // it, so that code outside a callback (a test, the bot between frames) reads like code
     // inside one.
     static Engine* current() { return current_; }
+    // The component whose callback, operation or effect hook runs now (null: none), for the
+    // trace's sources (a money gain names the component that paid it).
+    Component* caller() const;
+    // Records a detailed trace event when the trace is detailed (Trace::setDetailed): the
+    // object's path and the component's type where given.
+    void traceDetail(std::string kind, const SceneObject* object, const Component* component, std::string field,
+                     std::string text, std::string value = {});
+    class CallerScope {
+    public:
+        CallerScope(Engine& engine, Component& component);
+        ~CallerScope();
+        CallerScope(const CallerScope&) = delete;
+        CallerScope& operator=(const CallerScope&) = delete;
+
+    private:
+        Engine& engine_;
+        RawHandle previous_;
+    };
 
     // What the engine holds for its scene by kind (docs/ARCHITECTURE.md, "Where state lives"):
     // the scene-wide instances (SceneInstance) and the interfaces that components register
@@ -244,7 +269,7 @@ private:
     void destroyComponentNow(Component* component);
     void flushDestroys();
     void unloadScene();
-    bool switchScene(int index);
+    bool switchScene(int slot);
     void broadcast(std::uint32_t bit, const std::function<void(Component&)>& call);
     struct Pose {
         Vec3 position;
@@ -299,14 +324,23 @@ private:
     std::vector<PointerObserver> pointerObservers_;
     ObjectRef pointerCapture_;
     Vec2 pressPosition_{0};
+    int pressButton_ = 0;
+    RawHandle caller_{};
+    bool pressHeld_ = false;
+
+    // Scene slots: 0 … sceneCount() − 1 the build list, then the catalogue.
+    const SceneDef* slotAt(int slot) const;
+    int slotOf(std::string_view name) const;
 
     std::vector<SceneDef> buildList_;
+    std::vector<SceneDef> catalogue_;
     std::string activeSceneName_;
     int activeSceneIndex_ = -1;
     int activeSceneId_ = 0;
     int requestedScene_ = -1;
     std::shared_ptr<AsyncLoad> pendingAsync_;
     int asyncFramesLeft_ = 0;
+    int asyncSlot_ = -1;
 
     bool paused_ = false;
     bool quitRequested_ = false;

@@ -21,6 +21,7 @@ bool FrameDriver::step() {
     }
     if (!engine_.paused()) {
         for (const auto& call : beforeFrame_) call();
+        if (frameListener_) frameListener_(*seconds);
         engine_.frame(*seconds);
         ++frames_;
     }

@@ -46,7 +46,13 @@ public:
     void input(InputEvent event) { engine_.input().queue(std::move(event)); }
     // The pause source: the application goes to the background (true) or comes back. While
     // paused no frame runs; the time it lasts is never played.
-    void setPaused(bool paused) { engine_.setPaused(paused); }
+    void setPaused(bool paused) {
+        if (pauseListener_ && paused != engine_.paused()) pauseListener_(paused);
+        engine_.setPaused(paused);
+    }
+    // See the seconds of every frame run and every pause or resume (a recording keeps them).
+    void setFrameListener(std::function<void(double seconds)> listener) { frameListener_ = std::move(listener); }
+    void setPauseListener(std::function<void(bool paused)> listener) { pauseListener_ = std::move(listener); }
     // The run ends as a phone killing a paused app (SIGTERM, SIGINT): the line goes to the
     // log, the pause callbacks run and the stored settings are written.
     void endPaused(const std::string& why);
@@ -70,6 +76,8 @@ private:
     Host& host_;
     std::vector<std::function<void()>> beforeFrame_;
     std::function<bool()> endRequested_;
+    std::function<void(double)> frameListener_;
+    std::function<void(bool)> pauseListener_;
     std::string endWhy_;
     std::int64_t frames_ = 0;
     bool ended_ = false;

@@ -4,6 +4,7 @@
 // colliders (see Engine).
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -80,33 +81,44 @@ constexpr Key keypadKey(int d) {
 
 // Key by name ("A", "Space", "Escape", "1", "Keypad1"); Key::None when unknown.
 Key keyFromName(std::string_view name);
+// The name keyFromName reads ("A", "Space", "1"); "" for Key::None.
+std::string keyName(Key key);
 
 struct InputEvent {
     enum class Type : std::uint8_t { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, VirtualDown, VirtualUp };
     Type type;
     Key key = Key::None;
     Vec2 position{0};  // screen pixels, origin bottom left
-    int button = 0;    // 0 primary (mouse left / touch)
+    int button = 0;    // 0 primary (mouse left / touch), 1 secondary (right), 2 middle, up to 7
     std::string name;  // virtual button name ("Tap")
 };
 
 struct PointerEvent {
     Vec2 position{0};
     Vec2 pressPosition{0};
-    int button = 0;
+    int button = 0;  // the button of the press
 };
+
+// Pointer buttons 0 … kPointerButtons − 1; events of other buttons are dropped.
+inline constexpr int kPointerButtons = 8;
 
 class Input {
 public:
     // Backends and scripts queue events; they take effect at the next frame's step 1.
-    void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    void queue(InputEvent event) {
+        if (queueListener_) queueListener_(event);
+        queued_.push_back(std::move(event));
+    }
+    // Sees every event queued, whoever queues it (a recording keeps them).
+    void setQueueListener(std::function<void(const InputEvent&)> listener) { queueListener_ = std::move(listener); }
 
     bool getKeyDown(Key key) const { return keysDown_.count(key) != 0; }  // went down this frame
     bool getKey(Key key) const { return keysHeld_.count(key) != 0; }
     bool getKeyUp(Key key) const { return keysUp_.count(key) != 0; }
-    bool getMouseButtonDown(int button) const { return button == 0 && pointerDown_; }
-    bool getMouseButton(int button) const { return button == 0 && pointerHeld_; }
-    bool getMouseButtonUp(int button) const { return button == 0 && pointerUp_; }
+    // Pointer buttons: 0 primary (mouse left, a finger), 1 secondary (right), 2 middle.
+    bool getMouseButtonDown(int button) const { return bit(pointerDown_, button); }
+    bool getMouseButton(int button) const { return bit(pointerHeld_, button); }
+    bool getMouseButtonUp(int button) const { return bit(pointerUp_, button); }
     Vec2 mousePosition() const { return pointer_; }
     // Virtual (on-screen) buttons by name, e.g. "Tap".
     bool getButtonDown(std::string_view name) const;
@@ -121,9 +133,13 @@ public:
 
 private:
     std::vector<InputEvent> queued_;
+    std::function<void(const InputEvent&)> queueListener_;
     std::set<Key> keysDown_, keysHeld_, keysUp_;
     std::set<std::string, std::less<>> virtualDown_, virtualHeld_;
-    bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    static bool bit(std::uint8_t buttons, int button) {
+        return button >= 0 && button < kPointerButtons && ((buttons >> button) & 1u) != 0;
+    }
+    std::uint8_t pointerDown_ = 0, pointerHeld_ = 0, pointerUp_ = 0;  // bit b: button b
     Vec2 pointer_{0};
 };
 

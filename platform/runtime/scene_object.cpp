@@ -25,6 +25,7 @@ void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (template_) return;
+    engine_->traceDetail("active", this, nullptr, "", active ? "show" : "hide");
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     std::vector<SceneObject*> changed;
     setActiveInHierarchy(parentActive && active, changed);

@@ -20,6 +20,18 @@ std::string nameOfScene(const AssetFiles& assets, const std::string& file) {
     return stem.substr(0, stem.find('.'));
 }
 
+// The scene's build: loads its file through the scene loader, each fault a log line.
+SceneDef sceneOfFile(const AssetFiles& assets, std::string name, std::string sceneFile, std::string title = {}) {
+    return SceneDef{std::move(name),
+                    [assets, sceneFile](Engine& engine) {
+                        std::vector<std::string> sceneFaults;
+                        bool loaded = loadSceneFile(engine, assets, sceneFile, sceneFaults);
+                        for (const std::string& line : sceneFaults) engine.log().write("scene: " + line);
+                        return loaded;
+                    },
+                    std::move(title)};
+}
+
 }  // namespace
 
 std::vector<SceneDef> loadBuildList(const AssetFiles& assets, std::string_view file, std::vector<std::string>& faults) {
@@ -81,12 +93,53 @@ std::vector<SceneDef> loadBuildList(const AssetFiles& assets, std::string_view f
             faults.push_back(prefix + "two scenes are named " + describeJson(name));
             continue;
         }
-        out.push_back(SceneDef{name, [assets, sceneFile](Engine& engine) {
-                                   std::vector<std::string> sceneFaults;
-                                   bool loaded = loadSceneFile(engine, assets, sceneFile, sceneFaults);
-                                   for (const std::string& line : sceneFaults) engine.log().write("scene: " + line);
-                                   return loaded;
-                               }});
+        out.push_back(sceneOfFile(assets, name, sceneFile));
+    }
+    if (faults.size() != firstFault) return {};
+    return out;
+}
+
+std::vector<SceneDef> loadSceneCatalogue(const AssetFiles& assets, std::string_view file,
+                                         std::vector<std::string>& faults, bool optional) {
+    const std::size_t firstFault = faults.size();
+    const std::string display = assets.display(file);
+    std::string text, why;
+    if (!assets.read(file, text, why)) {
+        if (!optional) faults.push_back(display + ": " + why);
+        return {};
+    }
+    std::vector<SceneDef> out;
+    std::size_t lineNumber = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < line.size();) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+            std::size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+            if (i > start) words.emplace_back(line.substr(start, i - start));
+        }
+        if (words.empty() || words[0][0] == '#') continue;
+        const std::string prefix = display + ": line " + std::to_string(lineNumber) + ": ";
+        if (words.size() < 2) {
+            faults.push_back(prefix + "expected NAME FILE TITLE, found " + describeJson(std::string(line)));
+            continue;
+        }
+        if (!AssetFiles::checkName(words[1], why)) {
+            faults.push_back(prefix + "file: " + describeJson(words[1]) + ": " + why);
+            continue;
+        }
+        if (std::any_of(out.begin(), out.end(), [&](const SceneDef& d) { return d.name == words[0]; })) {
+            faults.push_back(prefix + "two scenes are named " + describeJson(words[0]));
+            continue;
+        }
+        std::string title;
+        for (std::size_t w = 2; w < words.size(); ++w) title += (w > 2 ? " " : "") + words[w];
+        out.push_back(sceneOfFile(assets, words[0], words[1], title));
     }
     if (faults.size() != firstFault) return {};
     return out;

@@ -16,4 +16,12 @@ namespace fr {
 // the whole list (empty result, `faults` filled): the indices of the scenes matter.
 std::vector<SceneDef> loadBuildList(const AssetFiles& assets, std::string_view file, std::vector<std::string>& faults);
 
+// Reads the scene catalogue `file` (assets/scene_catalogue.txt): the extra scenes, one a line,
+//   NAME FILE TITLE…
+// with blank lines and lines starting with "#" skipped. Names are one word and unique; files
+// are checked as the build list's are. Any fault refuses the whole catalogue (empty result,
+// `faults` filled). A missing file is an empty catalogue when `optional`.
+std::vector<SceneDef> loadSceneCatalogue(const AssetFiles& assets, std::string_view file,
+                                         std::vector<std::string>& faults, bool optional = false);
+
 }  // namespace fr

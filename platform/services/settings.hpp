@@ -70,6 +70,10 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
+    // Sees every write that lands (key and the value now held), for the trace.
+    void setWriteListener(std::function<void(std::string_view key, const SettingsValue& value)> listener) {
+        writeListener_ = std::move(listener);
+    }
     void deleteKey(std::string_view key);
     void deleteAll();
 
@@ -101,6 +105,7 @@ private:
     double dirtySince_ = 0;
     double lastNow_ = 0;
     double writeBehindSeconds_ = 0.25;
+    std::function<void(std::string_view, const SettingsValue&)> writeListener_;
 };
 
 // The file format, shared by every backend:

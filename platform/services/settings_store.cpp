@@ -75,6 +75,7 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     if (!slot) return;
     *slot = value;
     markDirty();
+    if (writeListener_) writeListener_(key, *slot);
 }
 
 void SettingsStore::setFloat(std::string_view key, float value) {
@@ -86,6 +87,7 @@ void SettingsStore::setFloat(std::string_view key, float value) {
     if (!slot) return;
     *slot = value;
     markDirty();
+    if (writeListener_) writeListener_(key, *slot);
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
@@ -105,6 +107,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
         *slot = valid ? std::string(value) : validUtf8(value);
     }
     markDirty();
+    if (writeListener_) writeListener_(key, *slot);
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {

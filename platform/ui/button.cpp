@@ -16,8 +16,9 @@ void Button::press() {
     }
 }
 
-void Button::onPointerDown(const PointerEvent&) {
-    pressed_ = interactable;
+void Button::onPointerDown(const PointerEvent& event) {
+    // Buttons answer the primary button (a finger, the mouse's left), as in the engines.
+    pressed_ = interactable && event.button == 0;
 }
 
 void Button::onPointerUp(const PointerEvent& event) {

@@ -1,11 +1,14 @@
 #include "platform/ui/fill_image.hpp"
 
 #include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/text.hpp"
 
 namespace fr {
 
 void FillImage::setFillAmount(float amount) {
     fillAmount_ = amount >= 0 ? clampLowerFirst(amount, 0.0f, 1.0f) : 0.0f;
+    if (engine().trace().detailed())
+        engine().traceDetail("fill", &object(), this, "fillAmount", "", shortestFloatForm(fillAmount_));
 }
 
 void FillImage::describe(TypeBuilder<FillImage>& t) {

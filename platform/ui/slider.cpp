@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/runtime/reflect_impl.hpp"
+#include "platform/services/text.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace fr {
@@ -12,6 +13,8 @@ void Slider::setValue(float value) {
     if (wholeNumbers) value = truncFloat(value);
     value_ = clampLowerFirst(value, minValue, maxValue);
     layoutParts();
+    if (engine().trace().detailed())
+        engine().traceDetail("slider", &object(), this, "value", "", shortestFloatForm(value_));
 }
 
 float Slider::normalizedValue() const {

@@ -1,8 +1,8 @@
 // The shipped game from an empty data folder, played by the bot with a fixed seed: a stored
 // third place (as a tester prepares it in settings.json) leaves two rivals ahead. They come
 // one by one, are overtaken for Golden, the player wins at the end line, the win is
-// reported, the race part of the progress is reset, and the bot visits the store, spends its
-// Golden there and comes back to the race, which routes it to Level1.
+// reported, the race part of the progress is reset, the bot's "Next" loads Level1, and from
+// there it visits the store, spends its Golden and comes back to Level1.
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,14 @@ struct LevelRun : ::testing::Test {
     ~LevelRun() override { fs::remove_all(dir); }
 };
 
-TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsThroughTheStoreToLevel1) {
-    // Past the first race's tutorial, so that the store button is open at the win.
-    std::ofstream(dir / "data" / "settings.json") << R"({"ints": {"harvestPosRnd": 3, "tutorialEndedLevel0": 1}})";
+TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1AndTheStore) {
+    std::ofstream(dir / "data" / "settings.json") << R"({"ints": {"harvestPosRnd": 3}})";
     const std::string trace = (dir / "trace.jsonl").string();
-    // The win comes at about 32 s, the win screen 3 s later; the bot visits the store at once,
-    // spends its Golden there and is back in the race 3.5 s later.
+    // The win comes at about 32 s, the win screen 3 s later; the bot presses Next at once,
+    // visits the store first thing in Level1, spends its Golden there and is back in Level1
+    // 3.5 s later.
     std::string error;
-    auto options = fr::app::parseOptions({"--headless", "--bot", "--seed", "7", "--seconds", "38.8", "--data-dir",
+    auto options = fr::app::parseOptions({"--headless", "--bot", "--seed", "7", "--seconds", "39.3", "--data-dir",
                                           (dir / "data").string(), "--trace", trace},
                                          error);
     ASSERT_TRUE(options) << error;
@@ -75,6 +75,10 @@ TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsThroughTheStoreToLevel1) {
         "win panel +$115",  // two overtakings, with the income level the bot has bought
         "win",
         "complete Complete Level0",
+        "next",
+        "scene Level1 1",
+        "start Starting Level1",
+        "RivalBlue comes as 10 Rnd",  // Level1 races over 11 places: the player starts last
         "visits the store",
         "scene Store 5",
         "buys store purchase 0 for 60 Golden",  // a silo, then the merge of the two
@@ -84,7 +88,7 @@ TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsThroughTheStoreToLevel1) {
         "start Starting Level0",
         "scene Level1 1",
         "start Starting Level1",
-        "RivalBlue comes as 10 Rnd",  // Level1 races over 11 places: the player starts last
+        "RivalBlue comes as 10 Rnd",  // again, after the store
     };
     EXPECT_EQ(story, expected);
     EXPECT_GE(goldenGains, 2);

@@ -3,12 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
+#include "automation.hpp"
 #include "options.hpp"
 #include "platform/audio/synth.hpp"
 #include "runner.hpp"
@@ -94,6 +96,123 @@ TEST_F(RunnerTest, DemoSceneFileRunsAScriptedButtonAndTracesIt) {
         "sound Wallet gainFeel coin",
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RunnerTest, AScriptTapsACrateByPathAndReadsBackWhatChanged) {
+    // The crate's collider takes the tap through the main camera; get, set and a call with
+    // an object argument work by path; the detailed trace has the stored setting's write.
+    const std::string trace = (dir / "trace.jsonl").string();
+    const std::string script = write("tap.json", R"([
+        {"at": 0.2, "tap": "Field/CrateA"},
+        {"at": 0.3, "get": {"object": "Field/CrateA", "component": "Crate", "field": "taps"}},
+        {"at": 0.3, "get": {"object": "Field/CrateB", "component": "Crate", "field": "taps"}},
+        {"at": 0.4, "set": {"object": "Wallet", "component": "DemoWallet", "field": "moneyLabel",
+                            "value": {"object": "Field/CrateB/label", "component": "Label"}}},
+        {"at": 0.5, "call": {"object": "Wallet", "component": "DemoWallet", "op": "Add", "args": [7]}},
+        {"at": 0.6, "call": {"object": "Clock", "component": "DemoClock", "op": "CopyCrateOnto", "args": ["Ball"]}},
+        {"at": 0.7, "get": {"object": "Crate(Clone)/label", "component": "Label", "field": "text"}},
+        {"at": 0.8, "set": {"object": "Wallet", "component": "DemoWallet", "field": "money", "value": "lots"}},
+        {"at": 0.9, "tap": "NoSuchThing"}])");
+    RunOptions o = options({"--headless", "--scene", "demo", "--seconds", "1", "--data-dir", (dir / "data").string(),
+                            "--trace", trace, "--trace-details", "--script", script});
+    ASSERT_EQ(fr::app::run(o), 2);  // a step named an object that never exists
+    std::vector<std::string> seen;
+    for (const auto& e : readTrace(trace)) {
+        const std::string kind = e["kind"];
+        if (kind == "get" || kind == "set")
+            seen.push_back(kind + " " + e["object"].get<std::string>() + " " + e["field"].get<std::string>() + " " +
+                           e["value"].dump());
+        else if (kind == "setting")
+            seen.push_back("setting " + e["field"].get<std::string>() + " " + e["text"].get<std::string>() + " " +
+                           e["value"].dump());
+        else if (kind == "label" && e["object"] == "Field/CrateB/label")
+            seen.push_back("label " + e["text"].get<std::string>());
+        else if (kind == "log" && e["text"].get<std::string>().rfind("script:", 0) == 0)
+            seen.push_back(e["text"]);
+    }
+    const std::vector<std::string> expected = {
+        "label $25",
+        "setting demoRuns int 1",
+        "get Field/CrateA taps 1",
+        "get Field/CrateB taps 0",
+        R"(set Wallet moneyLabel {"component":"Label","object":"Field/CrateB/label"})",
+        "label $7",  // the wallet now writes to the crate's label
+        R"(get Crate(Clone)/label text "$10")",
+        "script: money: expected an integer, found \"lots\"",
+        "script: no active object on screen at \"NoSuchThing\"",
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RunnerTest, TheStateDumpOfTheDemoHoldsEveryActiveObjectWithItsFields) {
+    const std::string script = write("taps.json", R"([{"at": 0.2, "tap": "Field/CrateB"}])");
+    RunOptions o = options({"--headless", "--scene", "demo", "--seconds", "0.5", "--data-dir", (dir / "data").string(),
+                            "--dump-state", "--script", script});
+    ::testing::internal::CaptureStdout();
+    const int status = fr::app::run(o);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0);
+    // After the run's summary line.
+    const auto dump = nlohmann::json::parse(out.substr(std::min(out.find('{'), out.size())), nullptr, false);
+    ASSERT_TRUE(dump.is_object()) << out.substr(0, 400);
+    EXPECT_EQ(dump["scene"], "demo");
+    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_FALSE(dump.contains("truncated"));
+    std::map<std::string, nlohmann::json> byPath;
+    for (const auto& object : dump["objects"]) byPath[object["path"]] = object;
+    for (const char* path :
+         {"Canvas", "Canvas/Money", "Wallet", "Clock", "Main Camera", "Field/CrateA", "Field/CrateB/label"})
+        EXPECT_TRUE(byPath.count(path)) << path;
+    EXPECT_FALSE(byPath.count("Crate")) << "templates are not in the dump";
+    const auto& crate = byPath["Field/CrateB"];
+    EXPECT_EQ(crate["layer"], 3);
+    EXPECT_EQ(crate["tag"], "Maize");
+    ASSERT_EQ(crate["components"].size(), 2u);
+    EXPECT_EQ(crate["components"][0]["type"], "Crate");
+    EXPECT_EQ(crate["components"][0]["fields"]["price"], 25);
+    EXPECT_EQ(crate["components"][0]["fields"]["taps"], 1);
+    EXPECT_EQ(crate["components"][0]["fields"]["label"],
+              (nlohmann::json{{"object", "Field/CrateB/label"}, {"component", "Label"}}));
+    EXPECT_EQ(crate["components"][1]["type"], "BoxCollider");
+    EXPECT_EQ(byPath["Canvas/Money"]["components"][1]["fields"]["text"], "$0");
+
+    // The dump stays within its bound: what does not fit is counted.
+    fr::Engine engine;
+    engine.log().setEcho(nullptr);
+    for (int i = 0; i < 50; ++i) engine.createObject("o" + std::to_string(i));
+    const auto small = fr::app::dumpState(engine, 200);
+    EXPECT_LT(small["objects"].size(), 50u);
+    EXPECT_EQ(small["objects"].size() + small["truncated"].get<std::size_t>(), 50u);
+}
+
+TEST_F(RunnerTest, ARecordedRunWithAPauseReplaysFromTheRecordingAlone) {
+    // A pause of the headless clock resumes between frames; the script's inputs, a right
+    // click and a call are recorded with their frames; the replay ends in the same state.
+    const std::string script = write("play.json", R"([
+        {"at": 0.2, "tap": "Field/CrateA"}, {"at": 0.3, "pause": 0.25},
+        {"at": 0.5, "tap": [270, 400], "pointer": 1},
+        {"at": 0.6, "call": {"object": "Wallet", "component": "DemoWallet", "op": "Add", "args": [3]}}])");
+    const std::string recording = (dir / "recording.json").string();
+    const auto dumpOf = [&](std::vector<std::string> args) {
+        ::testing::internal::CaptureStdout();
+        const int status = fr::app::run(options(std::move(args)));
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0);
+        return out;
+    };
+    const std::string played =
+        dumpOf({"--headless", "--scene", "demo", "--seconds", "1", "--seed", "7", "--data-dir", (dir / "a").string(),
+                "--script", script, "--record", recording, "--dump-state", "--dump-settings"});
+    const std::string replayed =
+        dumpOf({"--data-dir", (dir / "b").string(), "--script", recording, "--dump-state", "--dump-settings"});
+    EXPECT_EQ(played, replayed);
+    EXPECT_NE(played.find("\"taps\": 1"), std::string::npos);
+    std::ifstream in(recording);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* step :
+         {"\"seed\":7", "\"scene\":\"demo\"", "\"pause\":true", "\"hostPause\":false", "\"pointer\":1", "\"call\":"})
+        EXPECT_NE(text.str().find(step), std::string::npos) << step;
 }
 
 TEST_F(RunnerTest, BrokenSceneFileIsAMessageAndAFailure) {

@@ -1,5 +1,6 @@
-// Every scene of the shipped build list loads without a fault, its set-up checks included,
-// and every sound and haptic action of the shipped files names something the game has.
+// Every scene of the shipped build list and of the catalogue of extra scenes loads without a
+// fault, its set-up checks included, and every sound and haptic action of the shipped files
+// names something the game has.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,30 @@ TEST(ShippedScenes, EverySceneOfTheBuildListLoadsCleanly) {
         EXPECT_TRUE(engine.loadSceneNow(static_cast<int>(i))) << scenes[i].name;
         for (const auto& line : engine.log().recent())
             EXPECT_EQ(line.rfind("scene:", 0), std::string::npos) << scenes[i].name << ": " << line;
+    }
+}
+
+TEST(ShippedScenes, EverySceneOfTheCatalogueLoadsCleanlyByName) {
+    fr::app::registerAllTypes();
+    const fr::AssetFiles assets(fr::app::defaultAssetsRoot());
+    std::vector<std::string> faults;
+    std::vector<fr::SceneDef> levels = fr::loadBuildList(assets, "build_list.json", faults);
+    std::vector<fr::SceneDef> extra = fr::loadSceneCatalogue(assets, "scene_catalogue.txt", faults);
+    ASSERT_TRUE(faults.empty()) << faults.front();
+    ASSERT_FALSE(extra.empty());
+    for (const fr::SceneDef& scene : extra) {
+        for (const fr::SceneDef& level : levels) EXPECT_NE(level.name, scene.name) << "a level's name";
+        fr::Engine engine;
+        engine.log().setEcho(nullptr);
+        engine.setBuildList(levels);
+        engine.setCatalogue(extra);
+        EXPECT_TRUE(engine.loadSceneNow(scene.name)) << scene.name;
+        // The level flow never routes away from it (a fresh progress would ask for level 0).
+        for (int frame = 0; frame < 3; ++frame) engine.frame(1.0 / 60);
+        EXPECT_EQ(engine.activeSceneName(), scene.name);
+        EXPECT_EQ(engine.activeSceneIndex(), -1);
+        for (const auto& line : engine.log().recent())
+            EXPECT_EQ(line.rfind("scene:", 0), std::string::npos) << scene.name << ": " << line;
     }
 }
 

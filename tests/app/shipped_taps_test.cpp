@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/touch_manager.hpp"
 #include "fixtures/shipped_game.hpp"
 #include "fixtures/waits.hpp"
+#include "platform/physics/physics_system.hpp"
 #include "platform/ui/label.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
@@ -40,8 +43,16 @@ TEST(ShippedTaps, ATapOnTheDrawbarBuysALoaderAndATapOnTheFieldIsTheBoost) {
     EXPECT_EQ(trainOf(game), train + 1);
     EXPECT_FALSE(game.tapAt("Shop/NoSuchButton"));
 
-    // The field: the press is the virtual button "Tap" at once, its click the wallet's boost.
-    const Vec2 field(270, 600);
+    // The field: the press is the virtual button "Tap" at once, its click the wallet's boost,
+    // also where the main camera's ray finds a collider under the finger.
+    Vec2 field(270, 600);
+    SceneObject* under = nullptr;
+    for (float y = 300; y <= 900 && !under; y += 25) {
+        EngineScope scope(game.engine());
+        field = Vec2(270, y);
+        under = PhysicsSystem::of(game.engine()).pick(field);
+    }
+    ASSERT_NE(under, nullptr) << "no collider under the field";
     game.driver().input(InputEvent{InputEvent::Type::PointerDown, Key::None, field, 0, ""});
     game.frames(1);
     EXPECT_TRUE(game.engine().input().getButtonDown("Tap"));
@@ -49,6 +60,30 @@ TEST(ShippedTaps, ATapOnTheDrawbarBuysALoaderAndATapOnTheFieldIsTheBoost) {
     game.frames(1);
     EXPECT_FALSE(game.engine().input().getButton("Tap"));
     EXPECT_GT(wallet->timeBoosted, 0);
+}
+
+TEST(ShippedTaps, TheDetailedTraceNamesWhoPaysAndWhoSpends) {
+    ShippedGame game;
+    game.engine().trace().setDetailed(true);
+    ASSERT_TRUE(game.start());
+    game.frames(2);
+    TouchManager* wallet = walletOf(game);
+    ASSERT_NE(wallet, nullptr);
+    const ShippedShop shop = shippedShop();
+    ASSERT_TRUE(waitUntil(
+        game, [&] { return wallet->Money >= static_cast<float>(shop.prices[0]); }, 30, "the money for the drawbar"));
+    ASSERT_TRUE(game.tapAt("Shop/Drawbar"));
+    std::set<std::string> gains, spendings;
+    bool shown = false;
+    for (const TraceEvent& e : game.engine().trace().events()) {
+        if (e.kind == "money" && e.field == "AddMoney") gains.insert(e.component);
+        if (e.kind == "money" && e.field == "RemoveMoney")
+            spendings.insert(e.component + " " + e.object + " " + e.value);
+        if (e.kind == "active") shown = true;
+    }
+    EXPECT_TRUE(gains.count("Loader")) << "the loaders pay the harvest";
+    EXPECT_EQ(spendings, (std::set<std::string>{"Button Shop/Drawbar " + std::to_string(shop.prices[0])}));
+    EXPECT_TRUE(shown);
 }
 
 TEST(ShippedTaps, TwoGamesSideBySideKeepToTheirOwnObjects) {

@@ -116,10 +116,19 @@ async function main() {
     await context.addInitScript(() => {
       const Original = window.AudioContext;
       if (!Original) return;
+      // The page's own gestures, seen first (capture on the window); the browser's sticky
+      // user activation cannot tell here, since a page opened by automation may start with it.
+      let gestured = false;
+      for (const kind of ['touchstart', 'touchend', 'mousedown', 'pointerdown', 'keydown'])
+        window.addEventListener(kind, () => { gestured = true; }, { capture: true });
       window.AudioContext = class extends Original {
         constructor(...args) {
           super(...args);
-          if (!(navigator.userActivation && navigator.userActivation.hasBeenActive)) this.suspend();
+          // Held at every start until a gesture (a context may begin running a moment after
+          // it is made, so a single suspend at construction is not enough).
+          const hold = () => { if (this.state === 'running' && !gestured) this.suspend(); };
+          this.addEventListener('statechange', hold);
+          hold();
         }
       };
     });
@@ -227,6 +236,15 @@ async function main() {
           Math.abs(savedOnPause.floats.Money - hidden.balance.Money) <= 1e-6 * Math.max(1, hidden.balance.Money) &&
           savedOnPause.ints.harvestLoadersCount === hidden.train.levels.length,
           `paused at frame ${hidden.frame}, resumed to frame ${shown.frame}, stored Money ${savedOnPause && savedOnPause.floats.Money}`);
+
+    // 5a. The page's "save recording" holds the run so far as a runner script: the recorded
+    // start and clock, the drawbar's tap, the pause and the resume, each with its frame.
+    const recording = await page.evaluate(() => JSON.parse(Module.ccall('fieldrace_save_recording', 'string', [], [])));
+    const header = recording[0] && recording[0].recording;
+    check('save recording', header !== undefined && header.clock.length >= hidden.frame &&
+          header.settings.length > 0 && recording.some((s) => s.down && s.frame > 0) &&
+          recording.some((s) => s.hostPause === true) && recording.some((s) => s.hostPause === false),
+          `${recording.length} steps, ${header ? header.clock.length : 0} frames recorded`);
 
     // 5b. The settings panel by touch: the music switched off, then closed again.
     const tapRect = async (target, objectPath) => {

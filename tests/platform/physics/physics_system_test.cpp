@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "physics_fixture.hpp"
+#include "platform/graphics/camera.hpp"
 #include "platform/physics/physics_components.hpp"
 #include "platform/runtime/reflect_impl.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/ui_raycaster.hpp"
+#include "platform/ui/ui_rect.hpp"
 
 using namespace fr;
 using namespace fr::test;
@@ -198,6 +203,48 @@ TEST_F(PhysicsSystemTest, PointerPressOnAColliderGoesToItsComponents) {
     auto ray = physics().screenPointToRay(Vec2(1, 2));
     ASSERT_TRUE(ray.has_value());
     EXPECT_EQ(ray->first, Vec3(1, 10, 2));
+}
+
+TEST_F(PhysicsSystemTest, TheMainCamerasRayTakesPressesThatNoScreenElementTakes) {
+    // A 100 × 100 screen; the main camera looks straight down on a crate at the origin, so the
+    // screen's centre is over the crate. A camera that is not the main one looks elsewhere.
+    engine.setScreenSize(Vec2(100, 100));
+    SceneObject* other = engine.createObject("Other");
+    other->addComponent<Camera>();
+    other->setPosition(Vec3(50, 10, 0));
+    SceneObject* eye = engine.createObject("Eye");
+    eye->setTag("MainCamera");
+    eye->addComponent<Camera>();
+    eye->setPosition(Vec3(0, 10, 0));
+    eye->setRotation(eulerToQuat(Vec3(90, 0, 0)));
+    box("crate", Vec3(0), Vec3(2));
+    addUiRaycaster(engine);
+    addCameraPointer(engine);
+    const auto tap = [&](Vec2 at) {
+        engine.input().queue(InputEvent{InputEvent::Type::PointerDown, Key::None, at, 0, {}});
+        engine.input().queue(InputEvent{InputEvent::Type::PointerMove, Key::None, at + Vec2(20, 0), 0, {}});
+        engine.input().queue(InputEvent{InputEvent::Type::PointerUp, Key::None, at + Vec2(30, 0), 0, {}});
+        return step();
+    };
+    EXPECT_EQ(tap(Vec2(50, 50)), (Lines{"crate:down", "crate:drag", "crate:up"}));
+    EXPECT_EQ(tap(Vec2(5, 5)), Lines{});  // beside the crate: the ground is empty
+
+    // Off the pointer layers: not picked.
+    physics().setPointerLayers(kDefaultRaycastLayers & ~1u);
+    EXPECT_EQ(tap(Vec2(50, 50)), Lines{});
+    physics().setPointerLayers(kDefaultRaycastLayers);
+
+    // A screen element over the crate takes the press first.
+    SceneObject* hud = engine.createObject("HUD");
+    hud->addComponent<Canvas>();
+    SceneObject* panel = engine.createObject("Panel", hud);
+    auto* rect = panel->addComponent<UIRect>();  // pixels 30 … 70 both ways
+    rect->anchorMin = Vec2(0.3f);
+    rect->anchorMax = Vec2(0.7f);
+    rect->sizeDelta = Vec2(0);
+    panel->addComponent<Button>();
+    EXPECT_EQ(tap(Vec2(50, 50)), Lines{});
+    EXPECT_EQ(physics().pick(Vec2(50, 50)), engine.findObject("crate"));
 }
 
 TEST_F(PhysicsSystemTest, SceneUnloadClearsTheWorld) {

@@ -228,6 +228,51 @@ TEST_F(EngineTest, AReleaseGoesToWhateverReceivedThePress) {
     EXPECT_TRUE(engine.input().getMouseButtonUp(0));
 }
 
+TEST_F(EngineTest, EveryPointerButtonHasItsStateAndOnePressIsDeliveredAtATime) {
+    SceneObject* target = engine.createObject("t");
+    target->addComponent<Probe>();
+    engine.addPointerRaycaster([&](Vec2) { return target; });
+    frames(1);
+    take();
+    auto queue = [&](InputEvent::Type type, int button, float x) {
+        engine.input().queue({type, Key::None, Vec2(x, 0), button, {}});
+    };
+    using T = InputEvent::Type;
+    struct Row {
+        T type;
+        int button;
+        const char* delivered;  // what the target gets, "" nothing
+        bool down0, down1, held0, held1, up0, up1;
+    };
+    const Row rows[] = {
+        {T::PointerDown, 1, "t:down 10", false, true, false, true, false, false},  // a right click
+        {T::PointerDown, 0, "", true, false, true, true, false, false},            // left during it: state only
+        {T::PointerUp, 0, "", false, false, false, true, true, false},
+        {T::PointerUp, 1, "t:up 10", false, false, false, false, false, true},
+        {T::PointerDown, 9, "", false, false, false, false, false, false},  // no such button
+        {T::PointerDown, 0, "t:down 10", true, false, true, false, false, false},
+        {T::PointerDown, 0, "t:down 10", false, false, true, false, false, false},  // a lost release
+        {T::PointerUp, 0, "t:up 10", false, false, false, false, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(row.type)) + " of button " + std::to_string(row.button));
+        queue(row.type, row.button, 10);
+        frames(1);
+        Lines lines = take();
+        std::erase_if(lines, [](const std::string& l) { return l.find(" 10") == std::string::npos; });
+        EXPECT_EQ(lines, row.delivered[0] ? Lines{row.delivered} : Lines{});
+        const Input& in = engine.input();
+        EXPECT_EQ(in.getMouseButtonDown(0), row.down0);
+        EXPECT_EQ(in.getMouseButtonDown(1), row.down1);
+        EXPECT_EQ(in.getMouseButton(0), row.held0);
+        EXPECT_EQ(in.getMouseButton(1), row.held1);
+        EXPECT_EQ(in.getMouseButtonUp(0), row.up0);
+        EXPECT_EQ(in.getMouseButtonUp(1), row.up1);
+    }
+    EXPECT_FALSE(engine.input().getMouseButton(-1));
+    EXPECT_FALSE(engine.input().getMouseButton(8));
+}
+
 TEST_F(EngineTest, BackgroundLoadReportsDoneAfterTheSwitch) {
     engine.setBuildList({{"A",
                           [](Engine& e) {

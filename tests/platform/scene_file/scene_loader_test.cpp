@@ -470,6 +470,67 @@ TEST_F(SceneFileTest, BrokenBuildListsAreRefusedWhole) {
     }
 }
 
+TEST_F(SceneFileTest, CatalogueScenesLoadByNameBesideTheBuildList) {
+    write("scenes/a.json", R"({"objects": [{"name": "A", "components": [{"type": "TestPart"}]}]})");
+    write("scenes/board.json", R"({"objects": [{"name": "Board", "components": [{"type": "TestPart"}]}]})");
+    write("build_list.json", R"({"scenes": [{"name": "Level0", "file": "scenes/a.json"}]})");
+    write("catalogue.txt", "# extra scenes\n\nboard  scenes/board.json  The cable board\r\nlevel  scenes/a.json\n");
+    Lines faults;
+    engine.setBuildList(loadBuildList(AssetFiles(root), "build_list.json", faults));
+    std::vector<SceneDef> extra = loadSceneCatalogue(AssetFiles(root), "catalogue.txt", faults);
+    ASSERT_TRUE(faults.empty()) << joinedLines(faults);
+    ASSERT_EQ(extra.size(), 2u);
+    EXPECT_EQ(extra[0].title, "The cable board");
+    EXPECT_EQ(extra[1].title, "");
+    engine.setCatalogue(std::move(extra));
+    EXPECT_EQ(engine.sceneCount(), 1);  // the levels' count stays the build list's
+    EXPECT_EQ(engine.sceneIndex("board"), -1);
+
+    ASSERT_TRUE(engine.loadSceneNow("board"));
+    EXPECT_TRUE(engine.findObject("Board"));
+    EXPECT_EQ(engine.activeSceneName(), "board");
+    EXPECT_EQ(engine.activeSceneIndex(), -1);
+    ASSERT_TRUE(engine.loadScene("Level0"));
+    engine.frame(0.02);
+    EXPECT_EQ(engine.activeSceneIndex(), 0);
+    auto load = engine.loadSceneAsync("board");
+    ASSERT_TRUE(load);
+    engine.frame(0.02);
+    engine.frame(0.02);
+    EXPECT_TRUE(load->done);
+    EXPECT_TRUE(engine.findObject("Board"));
+    EXPECT_FALSE(engine.loadScene("nowhere"));
+    EXPECT_TRUE(
+        engine.log().contains("scene: cannot load scene \"nowhere\": it is not in the build list or the catalogue"));
+
+    // A missing catalogue is empty where it may be missing, a fault otherwise.
+    EXPECT_TRUE(loadSceneCatalogue(AssetFiles(root), "none.txt", faults, true).empty());
+    EXPECT_TRUE(faults.empty());
+    EXPECT_TRUE(loadSceneCatalogue(AssetFiles(root), "none.txt", faults).empty());
+    EXPECT_EQ(faults.size(), 1u);
+}
+
+TEST_F(SceneFileTest, BrokenCataloguesAreRefusedWhole) {
+    struct Row {
+        const char* lines;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"board scenes/board.json\nboard scenes/other.json\n", "catalogue.txt: line 2: two scenes are named \"board\""},
+        {"lonely\n", "catalogue.txt: line 1: expected NAME FILE TITLE, found \"lonely\""},
+        {"\n# up\nbad ../x.json Out\n",
+         "catalogue.txt: line 3: file: \"../x.json\": a path may not climb out of the assets folder (\"..\")"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines);
+        write("catalogue.txt", row.lines);
+        Lines faults;
+        EXPECT_TRUE(loadSceneCatalogue(AssetFiles(root), "catalogue.txt", faults).empty());
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0], root + "/" + row.fault);
+    }
+}
+
 TEST(SceneFileCorpus, EveryBrokenFileGivesFaultsAndLeavesNothing) {
     test::registerSceneProbes();
     registerPlatformComponents(TypeRegistry::global());

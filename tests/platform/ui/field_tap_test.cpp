@@ -39,6 +39,23 @@ TEST(FieldTap, APressOnTheFieldIsTheTapButtonAndAButtonPressIsNot) {
         engine.frame(1.0 / 60);
         EXPECT_FALSE(engine.input().getButton("Tap")) << row.what;
     }
+    // The secondary button neither boosts nor presses a button.
+    int clicks = 0;
+    shop->getComponent<fr::Button>()->addListener([&clicks] { ++clicks; });
+    for (const fr::Vec2 at : {fr::Vec2(270, 600), fr::Vec2(270, 100)}) {
+        tap(InputEvent{Type::PointerDown, fr::Key::None, at, 1, ""});
+        engine.frame(1.0 / 60);
+        EXPECT_FALSE(engine.input().getButtonDown("Tap"));
+        EXPECT_TRUE(engine.input().getMouseButtonDown(1));
+        tap(InputEvent{Type::PointerUp, fr::Key::None, at, 1, ""});
+        engine.frame(1.0 / 60);
+    }
+    EXPECT_EQ(clicks, 0);
+    tap(InputEvent{Type::PointerDown, fr::Key::None, fr::Vec2(270, 100), 0, ""});
+    tap(InputEvent{Type::PointerUp, fr::Key::None, fr::Vec2(270, 100), 0, ""});
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(clicks, 1);
+
     // A field-wide tap area (a full-screen button) is the field too.
     fr::SceneObject* area = engine.createObject("TapArea", hud);
     auto* rect = area->addComponent<fr::UIRect>();
