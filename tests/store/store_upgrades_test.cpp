@@ -52,13 +52,13 @@ struct StreetWorld {
         engine.frame(1.0 / 60);
         lines.clear();
     }
-    // A primary press and release on the screen point over `world`.
-    void pressOver(Vec3 world) {
+    // A press and release of pointer button `button` (0 primary, 1 secondary) over `world`.
+    void pressOver(Vec3 world, int button = 0) {
         const Vec3 p = cam->worldToScreenPoint(world, engine.screenSize());
         const Vec2 at(p.x, p.y);
-        engine.input().queue(InputEvent{InputEvent::Type::PointerDown, Key::None, at, 0, {}});
+        engine.input().queue(InputEvent{InputEvent::Type::PointerDown, Key::None, at, button, {}});
         engine.frame(1.0 / 60);
-        engine.input().queue(InputEvent{InputEvent::Type::PointerUp, Key::None, at, 0, {}});
+        engine.input().queue(InputEvent{InputEvent::Type::PointerUp, Key::None, at, button, {}});
         engine.frame(1.0 / 60);
     }
     std::vector<int> arrows() const {
@@ -93,9 +93,10 @@ TEST(StoreUpgrades, APressOnABuildingSelectsItAndPutsTheOnlyArrowOverIt) {
 
 TEST(StoreUpgrades, UpgradesStopAtMaxLevelWhicheverWayTheyCome) {
     StreetWorld w;
-    // Before any selection the selected building is building 0.
-    w.selector->UpgradeSelected();
+    // Before any selection the secondary button upgrades building 0, wherever it is pressed.
+    w.pressOver(Vec3(6, 0, 20), 1);
     EXPECT_EQ(w.buildings[0]->level, 1);
+    EXPECT_EQ(w.buildings[2]->level, 0);
     EXPECT_EQ(StreetWorld::shownLevel(*w.buildings[0]), 1);
     w.selector->UpgradeSelected();
     w.selector->UpgradeSelected();
