@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct CrowdWorld {
         spawner->pos = std::move(path);
     }
     void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.frame(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(std::lround(s * 60)); ++i) engine.frame(1.0 / 60);
     }
     // A lone walker (no spawner) at `at` with its own waypoints.
     RowCustomers* walker(Vec3 at, std::vector<Vec3> path, bool canWalk = true) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ struct TutorialWorld {
     void run(int frames) {
         for (int i = 0; i < frames; ++i) engine.frame(1.0 / 60);
     }
-    void seconds(double s) { run(static_cast<int>(s * 60 + 0.5)); }
+    void seconds(double s) { run(static_cast<int>(std::lround(s * 60))); }
     // The hook lines ("start k", "done k") and the tutorial's own since the last take().
     std::vector<std::string> take() {
         std::vector<std::string> out;

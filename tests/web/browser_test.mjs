@@ -379,7 +379,8 @@ async function main() {
     await storePage.addInitScript(() => {
       if (sessionStorage.getItem('store')) return;
       sessionStorage.setItem('store', '1');
-      localStorage.setItem('fieldrace.settings', '{"ints": {"Golden": 500}}');
+      // A returning player: past the first race's tutorial, so the store button is open.
+      localStorage.setItem('fieldrace.settings', '{"ints": {"Golden": 500, "tutorialEndedLevel0": 1}}');
     });
     await storePage.goto(url);
     await firstFrame(storePage);
