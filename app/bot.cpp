@@ -13,6 +13,7 @@
 #include "platform/ui/button.hpp"
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
+#include "store/store_manager.hpp"
 
 namespace fr::app {
 namespace {
@@ -138,6 +139,36 @@ void Bot::boost(Engine& engine) {
     releaseTap_ = true;
 }
 
+void Bot::store(Engine& engine) {
+    StoreManager* manager = StoreManager::Instance.get();
+    const double now = engine.time().time;
+    if (storeSince_ < 0) storeSince_ = now;
+    const Handle<Button> purchases[] = {manager->buttonAddSilo, manager->buttonMergeSilo, manager->buttonIncome};
+    Button* cheapest = nullptr;
+    std::int32_t slot = -1;
+    for (std::int32_t k = 0; k < 3 && k < count(manager->prices); ++k) {
+        Button* b = purchases[k].get();
+        const std::int32_t price = manager->prices[static_cast<std::size_t>(k)];
+        if (!b || !pressable(*b) || static_cast<double>(manager->golden) < static_cast<double>(price)) continue;
+        if (!cheapest || price < manager->prices[static_cast<std::size_t>(slot)]) cheapest = b, slot = k;
+    }
+    if (cheapest) {
+        engine.log().write(format("bot: buys store purchase {0} for {1} Golden", slot,
+                                  manager->prices[static_cast<std::size_t>(slot)]));
+        cheapest->press();
+        ++purchases_;
+        return;
+    }
+    if (now < storeSince_ + kStoreStay) return;
+    for (const Handle<Button>& h : buttons(engine))
+        if (Button* b = h.get(); b && pressable(*b) && calls(*b, "OpenRaceScene")) {
+            engine.log().write("bot: back to the race");
+            b->press();
+            storeSince_ = -1;
+            return;
+        }
+}
+
 const std::vector<Handle<Button>>& Bot::buttons(Engine& engine) {
     if (buttonsOf_ != &engine || buttonsAt_ != engine.componentsAttached()) {
         buttonsOf_ = &engine;
@@ -155,19 +186,35 @@ const std::vector<Handle<Button>>& Bot::buttons(Engine& engine) {
 }
 
 void Bot::shop(Engine& engine) {
+    if (model_ == PlayerModel::Bot && StoreManager::Instance.get()) {
+        store(engine);
+        return;
+    }
+    storeSince_ = -1;
     Harvester_GameManager* driver = Harvester_GameManager::Instance.get();
     // The buttons of active objects, as a search of the active objects would give them.
     std::vector<Button*>& buttons = pressable_;
     buttons.clear();
     for (const Handle<Button>& h : this->buttons(engine))
         if (Button* b = h.get(); b && b->object().activeInHierarchy()) buttons.push_back(b);
-    // After a win the win screen's button goes on to the next level, as a player would.
+    // After a win the win screen's button goes on to the next level, as a player would (the
+    // win panel owns the screen); --bot then visits the store first thing in that level, and
+    // the routing brings it back to the same level.
     for (Button* b : buttons)
         if (pressable(*b) && calls(*b, "GoToScene")) {
             engine.log().write("bot: goes on to the next level");
             b->press();
+            storeDue_ = model_ == PlayerModel::Bot;
             return;
         }
+    if (storeDue_)
+        for (Button* s : buttons)
+            if (pressable(*s) && calls(*s, "OpenStoreScene")) {
+                engine.log().write("bot: visits the store");
+                s->press();
+                storeDue_ = false;
+                return;
+            }
     if (model_ == PlayerModel::Idle) return;
     if (driver && driver->enabledToBuy)
         for (Button* b : buttons)

@@ -3,7 +3,9 @@
 // harvest, taps the boost every few seconds, and buys what it can afford in the race shop,
 // cheapest first, by pressing the shop's buttons (a locked button cannot be pressed); it
 // takes a new harvester model as soon as one is announced, and presses the win screen's
-// button to go on to the next level.
+// button to go on to the next level. There it first visits the store (the race's store
+// button), spends its Golden on what it can afford, cheapest first, and goes back to the
+// race, which routes it to the same level. The balancing players below skip the store.
 //
 // `--player MODEL` picks another player for balancing (docs/BALANCING.md); each draws its
 // own seeded random numbers (never the game's), so a seed gives the same run:
@@ -44,6 +46,7 @@ public:
     static constexpr double kBoostPeriod = 2.5;   // seconds between boost taps
     static constexpr float kBoostSeconds = 1.5f;  // what the field tap of the race scene gives
     static constexpr double kShopPeriod = 0.5;    // seconds between purchase decisions
+    static constexpr double kStoreStay = 3;       // seconds at least in the store scene (--bot)
 
     explicit Bot(PlayerModel model = PlayerModel::Bot, std::uint64_t seed = 1);
 
@@ -63,6 +66,8 @@ public:
 private:
     void boost(Engine& engine);
     void shop(Engine& engine);
+    // In the store scene: buys the cheapest Golden purchase it can afford, else goes back.
+    void store(Engine& engine);
     void sample(Engine& engine);
     double nextAfter(double low, double high);
     // The buttons of the engine's scene, active or not, in the order of their objects: looked
@@ -78,6 +83,8 @@ private:
     bool releaseTap_ = false;
     bool waiting_ = false;  // the last decision found nothing affordable
     std::int64_t purchases_ = 0;
+    double storeSince_ = -1;  // when the bot saw the store scene, −1 outside it
+    bool storeDue_ = false;   // a win since the last store visit (--bot)
     std::function<void(double)> pause_;
     double awayAt_ = -1;
     double awaySeconds_ = 0;

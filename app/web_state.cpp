@@ -17,6 +17,10 @@
 #include "race/harvester_game_manager.hpp"
 #include "race/harvester_movement.hpp"
 #include "race/loader.hpp"
+#include "silos/silos_manager.hpp"
+#include "store/line_store.hpp"
+#include "store/people.hpp"
+#include "store/store_manager.hpp"
 
 namespace fr::app {
 namespace {
@@ -56,6 +60,24 @@ void addGameState(WebRunner& runner, Engine& engine, WebCanvas& canvas) {
         for (const Handle<Loader>& loader : harvester->loaders)
             if (const Loader* l = loader.get()) levels.push_back(l->level);
         return nlohmann::json{{"levels", levels}, {"platformIndex", harvester->platformIndex}};
+    });
+    // The store scene: its own balances, the yard's silo levels, the customers of each line.
+    runner.addStateProvider("store", [] {
+        const StoreManager* manager = StoreManager::Instance.get();
+        if (!manager) return nlohmann::json();
+        const SilosManager* yard = SilosManager::Instance.get();
+        nlohmann::json lines = nlohmann::json::array();
+        for (const Handle<LineStore>& h : manager->lineStores) {
+            const LineStore* line = h.get();
+            lines.push_back(line ? static_cast<std::int64_t>(line->customers().size()) : 0);
+        }
+        return nlohmann::json{{"money", manager->money},
+                              {"golden", manager->golden},
+                              {"income", manager->income},
+                              {"prices", manager->prices},
+                              {"silos", yard ? nlohmann::json(yard->levels()) : nlohmann::json::array()},
+                              {"lines", lines},
+                              {"customers", stateEngine ? stateEngine->findComponents<People>().size() : 0}};
     });
 }
 

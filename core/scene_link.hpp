@@ -1,6 +1,6 @@
 #pragma once
-// A button target that loads a scene of the build list by index (the store scene's way back
-// to the race until the silo yard brings its own). It saves nothing.
+// A button target that loads a scene of the build list by index. It saves nothing (the store
+// scene's way back is the silo yard's OpenRaceScene, which saves the silos first).
 
 #include <cstdint>
 

@@ -82,13 +82,16 @@ inline constexpr IntKey maxPositionToSlider{"maxPositionToSlider", 0};
 // The silo yard holds at most this many silos; "SilosCount" reads within it, in the race
 // scene and in the store scene alike.
 inline constexpr std::int32_t kSiloYardCapacity = 16;
+// The highest silo level the race pays for: the yard's models are levels 0 … 10, and the
+// yard reads "SilosLevel_" + i within its own models.
+inline constexpr std::int32_t kSiloTopLevel = 10;
 
 // Passive store income, silos and stores.
 inline constexpr IntKey StorePassive{"StorePassive", 0};
 inline constexpr IntKey IncomeStore{"IncomeStore", 1, 1};  // counts from 1
 inline constexpr FloatKey moneyGainStore{"moneyGainStore", 0.0f};
 inline constexpr IntKey SilosCount{"SilosCount", 0, 0, kSiloYardCapacity};
-inline constexpr IntKeyFamily SilosLevel_{"SilosLevel_", 0};
+inline constexpr IntKeyFamily SilosLevel_{"SilosLevel_", 0, 0, kSiloTopLevel};
 inline constexpr IntKey MaxPessoas{"MaxPessoas", 2};
 inline constexpr IntKeyFamily PricesStore{"PricesStore", 0};
 inline constexpr IntKeyFamily StoreIsOpened_{"StoreIsOpened_", 0};  // "StoreIsOpened_{0}"

@@ -136,7 +136,7 @@ void Harvester_GameManager::LoadStart() {
     if (Shop* shop = Shop::Instance.get()) shop->LoadStart();
     const std::int64_t gain = saturatingToInt(moneyGainStore);  // the gain alone is truncated
     for (std::int32_t i = 0; i < silosCount; ++i) {
-        const std::int64_t level = keys::read(store, keys::SilosLevel_, i);
+        const std::int64_t level = keys::read(store, keys::SilosLevel_, i);  // within 0 … kSiloTopLevel
         silosLevelTotal = saturate32(silosLevelTotal + static_cast<std::int64_t>(saturate32(mul64(level + 1, gain))));
     }
     LoadHarvest();

@@ -76,7 +76,7 @@ std::vector<IntReading> intReadings() {
         {"StorePassive", [](S s) { return keys::read(s, keys::StorePassive); }, 0, 0, kMax},
         {"IncomeStore", [](S s) { return keys::read(s, keys::IncomeStore); }, 1, 1, kMax},
         {"SilosCount", [](S s) { return keys::read(s, keys::SilosCount); }, 0, 0, keys::kSiloYardCapacity},
-        {"SilosLevel_3", [](S s) { return keys::read(s, keys::SilosLevel_, 3); }, 0, 0, kMax},
+        {"SilosLevel_3", [](S s) { return keys::read(s, keys::SilosLevel_, 3); }, 0, 0, keys::kSiloTopLevel},
         {"MaxPessoas", [](S s) { return keys::read(s, keys::MaxPessoas); }, 2, 0, kMax},
         {"PricesStore1", [](S s) { return keys::read(s, keys::PricesStore, 1); }, 0, 0, kMax},
         {"StoreIsOpened_0", [](S s) { return keys::read(s, keys::StoreIsOpened_, 0); }, 0, 0, kMax},

@@ -1,7 +1,8 @@
 // The shipped game from an empty data folder, played by the bot with a fixed seed: a stored
 // third place (as a tester prepares it in settings.json) leaves two rivals ahead. They come
 // one by one, are overtaken for Golden, the player wins at the end line, the win is
-// reported, the race part of the progress is reset, and the bot's "Next" loads Level1.
+// reported, the race part of the progress is reset, the bot's "Next" loads Level1, and from
+// there it visits the store, spends its Golden and comes back to Level1.
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,14 @@ struct LevelRun : ::testing::Test {
     ~LevelRun() override { fs::remove_all(dir); }
 };
 
-TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1) {
+TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1AndTheStore) {
     std::ofstream(dir / "data" / "settings.json") << R"({"ints": {"harvestPosRnd": 3}})";
     const std::string trace = (dir / "trace.jsonl").string();
-    // The win comes at about 32 s, the win screen 3 s later; the bot presses Next at once.
+    // The win comes at about 32 s, the win screen 3 s later; the bot presses Next at once,
+    // visits the store first thing in Level1, spends its Golden there and is back in Level1
+    // 3.5 s later.
     std::string error;
-    auto options = fr::app::parseOptions({"--headless", "--bot", "--seed", "7", "--seconds", "35.3", "--data-dir",
+    auto options = fr::app::parseOptions({"--headless", "--bot", "--seed", "7", "--seconds", "39.3", "--data-dir",
                                           (dir / "data").string(), "--trace", trace},
                                          error);
     ASSERT_TRUE(options) << error;
@@ -57,6 +60,9 @@ TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1) {
         if (kind == "sound" && object == "GameManager" && e.value("field", "") == "winPhaseFeel")
             story.push_back("win");
         if (kind == "log" && text == "bot: goes on to the next level") story.push_back("next");
+        if (kind == "log" && text.rfind("bot: ", 0) == 0 && text != "bot: goes on to the next level" &&
+            text.find("slot") == std::string::npos)
+            story.push_back(text.substr(5));
     }
     const std::vector<std::string> expected = {
         "scene Level0 0",
@@ -73,6 +79,16 @@ TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1) {
         "scene Level1 1",
         "start Starting Level1",
         "RivalBlue comes as 10 Rnd",  // Level1 races over 11 places: the player starts last
+        "visits the store",
+        "scene Store 5",
+        "buys store purchase 0 for 60 Golden",  // a silo, then the merge of the two
+        "buys store purchase 1 for 40 Golden",
+        "back to the race",
+        "scene Level0 0",  // the store returns to index 0, which routes on to the saved level
+        "start Starting Level0",
+        "scene Level1 1",
+        "start Starting Level1",
+        "RivalBlue comes as 10 Rnd",  // again, after the store
     };
     EXPECT_EQ(story, expected);
     EXPECT_GE(goldenGains, 2);
@@ -89,6 +105,9 @@ TEST_F(LevelRun, TwoRivalsOvertakenThenTheWinLeadsToLevel1) {
     EXPECT_EQ(ints.value("harvestPlatformIndex", -1), 1);
     EXPECT_EQ(ints.value("SpeedUpIndex", -1), 0);
     EXPECT_GT(ints.value("Golden", 0), 0);
+    EXPECT_EQ(ints.value("SilosCount", -1), 1);
+    EXPECT_EQ(ints.value("SilosLevel_0", -1), 1);
+    EXPECT_EQ(ints.value("StorePassive", -1), 1);
 }
 
 }  // namespace

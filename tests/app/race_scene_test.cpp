@@ -46,7 +46,7 @@ TEST(RaceScene, StoreButtonSavesAndTheStoreLeadsBack) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "script.json")
-        << R"([{"at": 1.0, "press": "Canvas/StoreButton"}, {"at": 2.0, "press": "Canvas/BackButton"}])";
+        << R"([{"at": 1.0, "press": "Canvas/StoreButton"}, {"at": 2.0, "press": "Canvas/RaceButton"}])";
     const std::string trace = (dir / "trace.jsonl").string();
     std::string error;
     auto options = fr::app::parseOptions({"--headless", "--seconds", "3", "--data-dir", (dir / "data").string(),
@@ -61,6 +61,10 @@ TEST(RaceScene, StoreButtonSavesAndTheStoreLeadsBack) {
         if (e["kind"] == "scene") scenes.push_back(e["text"]);
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"Level0", "Store", "Level0"}));
+    // The yard saved its silos before leaving: the one silo of a fresh install.
+    const auto stored = nlohmann::json::parse(std::ifstream(dir / "data" / "settings.json"));
+    EXPECT_EQ(stored["ints"].value("StorePassive", 0), 1);
+    EXPECT_EQ(stored["ints"].value("SilosCount", 0), 1);
     fs::remove_all(dir);
 }
 

@@ -179,6 +179,17 @@ TEST_F(DriverTest, PassiveIncomeWorkedFigure) {
     EXPECT_EQ(wallet->Money, 36);
 }
 
+TEST_F(DriverTest, SiloLevelsPastTheModelsPayAsTheTopLevel) {
+    build();
+    store().setInt("StorePassive", 1);
+    store().setFloat("moneyGainStore", 1);
+    store().setInt("SilosCount", 2);
+    store().setInt("SilosLevel_0", 1000);
+    store().setInt("SilosLevel_1", -50);
+    run();
+    EXPECT_EQ(driver->silosLevelTotal, (keys::kSiloTopLevel + 1) + 1);
+}
+
 TEST_F(DriverTest, NoPassiveIncomeWithoutStoredSilos) {
     build();
     run(60 * 9);

@@ -372,6 +372,43 @@ async function main() {
           `after a reload ${quotaReloaded.balance.Money}, largest set-aside item ${quotaStored.largestKept} characters; ${quotaLine}`);
     await quota.close();
 
+    // 9. The store by touch: from a progress with Golden, the race's store button opens the
+    // store scene; a tap on the silo tile buys a silo with Golden; the race button goes back.
+    const storePage = await context.newPage();
+    storePage.on('console', (message) => console_.push(message.text()));
+    storePage.on('pageerror', (error) => console_.push('page error: ' + error.message));
+    await storePage.addInitScript(() => {
+      if (sessionStorage.getItem('store')) return;
+      sessionStorage.setItem('store', '1');
+      localStorage.setItem('fieldrace.settings', '{"ints": {"Golden": 500}}');
+    });
+    await storePage.goto(url);
+    await firstFrame(storePage);
+    const tapOn = async (objectPath) => {
+      const box = await rectOf(storePage, objectPath);
+      if (box) await storePage.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      return box !== null;
+    };
+    await storePage.waitForTimeout(300);
+    const toStore = await tapOn('Canvas/StoreButton');
+    const inStore = await untilState(storePage, 'state.scene.name === "Store" && state.store !== null && state.store.silos.length === 1', null, 10000)
+      .then(() => true, () => false);
+    await storePage.waitForTimeout(300);  // the first lock check has unlocked what Golden pays for
+    const arrived = await stateOf(storePage);
+    const bought = (await tapOn('Canvas/AddSilo')) &&
+      await untilState(storePage, 'state.store.silos.length === 2', null, 5000).then(() => true, () => false);
+    const afterBuy = await stateOf(storePage);
+    const back = (await tapOn('Canvas/RaceButton')) &&
+      await untilState(storePage, 'state.scene.name.startsWith("Level") && state.race !== null', null, 10000).then(() => true, () => false);
+    const stored = await storePage.evaluate(() => JSON.parse(localStorage.getItem('fieldrace.settings') || 'null'));
+    check('the store by touch: a silo bought with Golden, and back to the race',
+          toStore && inStore && bought && back && arrived.store.golden === 500 &&
+          afterBuy.store.golden === 500 - arrived.store.prices[0] && stored !== null && stored.ints.SilosCount === 2 &&
+          stored.ints.StorePassive === 1 && stored.ints.Golden === afterBuy.store.golden,
+          `store ${JSON.stringify(arrived.store)} -> ${JSON.stringify(afterBuy.store)}, stored silos ` +
+          `${stored && stored.ints.SilosCount}, Golden ${stored && stored.ints.Golden}`);
+    await storePage.close();
+
     // 10. The web app's manifest: installable in portrait, full screen, with the icons a
     // phone asks for, each of them an image of its size.
     const appPage = await context.newPage();
@@ -488,7 +525,7 @@ async function main() {
           `controlled by the worker: ${ready}, server down: ${serverDown}, started: ${started}`);
     await offline.close();
 
-    // 9. Without WebGL 2 the page says so and loads nothing.
+    // 14. Without WebGL 2 the page says so and loads nothing.
     const bare = await context.newPage();
     await bare.addInitScript(() => {
       const original = HTMLCanvasElement.prototype.getContext;
