@@ -1,5 +1,7 @@
 #include "web_state.hpp"
 
+#include "automation.hpp"
+
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -99,5 +101,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_rect_of(const char* path) 
                           {"width", (box.max.x - box.min.x) * sx},
                           {"height", (box.max.y - box.min.y) * sy}}
                .dump();
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_point_of(const char* path) {
+    // Where an active object is on the page (a screen element's centre, a world object
+    // through the main camera), in CSS pixels from the canvas's top left; {} when it is not
+    // on the screen. The browser test drags world objects there.
+    static std::string text;
+    text = "{}";
+    using fr::app::stateCanvas;
+    using fr::app::stateEngine;
+    if (!stateEngine || !stateCanvas || !path) return text.c_str();
+    const fr::SceneObject* object = stateEngine->findObject(path);
+    const std::optional<fr::Vec2> at = object ? fr::app::screenPointOf(*stateEngine, *object) : std::nullopt;
+    if (!at) return text.c_str();
+    const double sx = stateCanvas->width() > 0 ? stateCanvas->cssWidth() / stateCanvas->width() : 1;
+    const double sy = stateCanvas->height() > 0 ? stateCanvas->cssHeight() / stateCanvas->height() : 1;
+    text = nlohmann::json{{"x", at->x * sx}, {"y", (stateEngine->screenSize().y - at->y) * sy}}.dump();
     return text.c_str();
 }

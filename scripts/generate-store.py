@@ -535,12 +535,14 @@ def scenery():
 def scene():
     return {
         "name": "Store",
-        "templateFiles": ["templates/person.json"],
+        "templateFiles": ["templates/person.json", "templates/settings_panel.json"],
         "templates": [silo_template(), customer_template(), walker_template(), pop_up()],
         "objects": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 20, -7.5], "rotation": [60, 0, 0],
              "components": [{"type": "Camera", "fields": {"backgroundColor": "#DFF3FF", "fieldOfView": 62, "fogStart": 60}}]},
-        ] + scenery() + [yard(), street(), selector(), crowd(), manager(), tell_tutorial(canvas()), tutorial()],
+        ] + scenery() + [yard(), street(), selector(), crowd(), manager(), tell_tutorial(canvas()), tutorial(),
+                         # The settings button and panel of every scene.
+                         {"instance": "#settingsPanel", "name": "Settings"}],
     }
 
 

@@ -6,7 +6,8 @@
 // browser without WebGL 2 gets a message instead of the game. As a web app: the manifest and
 // its icons, audio that starts on the first touch and stops while the page is hidden, the
 // screen kept awake in a race, the game inside the safe area of a notched screen, a hint
-// instead of a sideways game, and a second visit that starts with the network cut.
+// instead of a sideways game, and a second visit that starts with the network cut. The cable
+// board (?scene=cables): a cable dragged by touch onto a plug, and the money grows.
 //   node browser_test.mjs [SITE_FOLDER]      (default: build/web/site)
 // Prints one line per check and ends with "N passed, M failed"; exits 0 only if all passed.
 
@@ -467,6 +468,43 @@ async function main() {
           `canvas ${safe.top.toFixed(1)}..${safe.bottom.toFixed(1)} of 844 CSS pixels under insets 47/34` +
           (money ? `, money at ${money.y.toFixed(1)}` : ''));
     await notched.close();
+
+    // 12b. The cable board from the catalogue of extra scenes: a finger drags the starter
+    // cable's connector onto the first plug, and the plug's payouts raise the money.
+    const board = await context.newPage();
+    const boardLines = [];
+    board.on('console', (message) => { boardLines.push(message.text()); console_.push(message.text()); });
+    await board.goto(url + '?scene=cables');
+    await firstFrame(board);
+    await board.waitForTimeout(300);
+    const pointOf = (target, objectPath) => target.evaluate((p) => {
+      const at = JSON.parse(Module.ccall('fieldrace_point_of', 'string', ['string'], [p]));
+      if (at.x === undefined) return null;
+      const canvas = document.getElementById('canvas').getBoundingClientRect();
+      return { x: canvas.left + at.x, y: canvas.top + at.y };
+    }, objectPath);
+    const cable = await pointOf(board, 'Cable0(Clone)/Base/Connector');
+    const plug = await pointOf(board, 'Plug0/Pad');
+    const boardBefore = await stateOf(board);
+    if (cable && plug) {
+      const touch = await context.newCDPSession(board);
+      const finger = (type, p) => touch.send('Input.dispatchTouchEvent',
+        { type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1 }] });
+      await finger('touchStart', cable);
+      for (let i = 1; i <= 10; i++) {
+        await finger('touchMove', { x: cable.x + (plug.x - cable.x) * i / 10, y: cable.y + (plug.y - cable.y) * i / 10 });
+        await board.waitForTimeout(40);
+      }
+      await board.waitForTimeout(600);
+      await finger('touchEnd', plug);
+    }
+    const paid = await untilState(board, 'state.balance && state.balance.Money > arg + 0', boardBefore.balance ? boardBefore.balance.Money : 0, 10000)
+      .then(() => true, () => false);
+    const boardAfter = await stateOf(board);
+    check('the cable board by touch', boardBefore.scene.name === 'cables' && cable !== null && plug !== null && paid,
+          `scene ${boardBefore.scene.name}, cable at ${JSON.stringify(cable)}, plug at ${JSON.stringify(plug)}, ` +
+          `Money ${boardBefore.balance && boardBefore.balance.Money} -> ${boardAfter.balance && boardAfter.balance.Money}`);
+    await board.close();
 
     // 13. The second visit starts with the network cut: the service worker kept the files.
     const controlled = await context.newPage();
