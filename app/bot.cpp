@@ -194,7 +194,9 @@ const std::vector<Handle<Button>>& Bot::buttons(Engine& engine) {
 }
 
 void Bot::shop(Engine& engine) {
-    if (model_ == PlayerModel::Bot && StoreManager::Instance.get()) {
+    // Every player but the idle one spends its Golden in the store scene after a win.
+    const bool visitsStore = model_ != PlayerModel::Idle;
+    if (visitsStore && StoreManager::Instance.get()) {
         store(engine);
         return;
     }
@@ -212,7 +214,7 @@ void Bot::shop(Engine& engine) {
         if (pressable(*b) && calls(*b, "GoToScene")) {
             engine.log().write("bot: goes on to the next level");
             b->press();
-            storeDue_ = model_ == PlayerModel::Bot;
+            storeDue_ = visitsStore;
             return;
         }
     if (storeDue_)

@@ -5,7 +5,8 @@
 // takes a new harvester model as soon as one is announced, and presses the win screen's
 // button to go on to the next level. There it first visits the store (the race's store
 // button), spends its Golden on what it can afford, cheapest first, and goes back to the
-// race, which routes it to the same level. The balancing players below skip the store.
+// race, which routes it to the same level. The balancing players below do the same, but for
+// the idle one.
 //
 // `--player MODEL` picks another player for balancing (docs/BALANCING.md); each draws its
 // own seeded random numbers (never the game's), so a seed gives the same run:

@@ -27,11 +27,11 @@ LEVELS = [
     {"crop": "wheat", "field": "grid", "sky": "#A7D8F0", "ground": "#9C6B3C", "hills": ["#8DB360", "#7BA052"],
      "places": 11, "money": 55, "golden": 60},
     {"crop": "sunflower", "field": "lines", "sky": "#7EC8E3", "ground": "#7A4E2A", "hills": ["#5C9E4F", "#4E8A43"],
-     "places": 12, "money": 60, "golden": 70},
+     "places": 10, "money": 60, "golden": 70},
     {"crop": "cotton", "field": "grid", "sky": "#B9D9EB", "ground": "#A0522D", "hills": ["#7FA86A", "#6E955C"],
-     "places": 13, "money": 65, "golden": 80},
+     "places": 11, "money": 65, "golden": 80},
     {"crop": "lavender", "field": "lines", "sky": "#C7CEEA", "ground": "#8A6A4A", "hills": ["#7D9C6B", "#6C8A5C"],
-     "places": 14, "money": 70, "golden": 90},
+     "places": 10, "money": 70, "golden": 90},
 ]
 
 
