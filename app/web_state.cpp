@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -83,6 +84,17 @@ void addGameState(WebRunner& runner, Engine& engine, WebCanvas& canvas) {
 
 }  // namespace fr::app
 
+namespace {
+
+// CSS pixels per canvas pixel, across and down: the page's pixels of a point of the screen
+// (canvas pixels, origin bottom left; the callers flip y to the page's origin top left).
+std::pair<double, double> cssPerCanvasPixel() {
+    const fr::WebCanvas& c = *fr::app::stateCanvas;
+    return {c.width() > 0 ? c.cssWidth() / c.width() : 1, c.height() > 0 ? c.cssHeight() / c.height() : 1};
+}
+
+}  // namespace
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_rect_of(const char* path) {
     static std::string text;
     text = "{}";
@@ -93,9 +105,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_rect_of(const char* path) 
     if (!object) return text.c_str();
     const fr::Vec2 screen = stateEngine->screenSize();
     const fr::UiBox box = fr::screenBoxOf(*object, screen);
-    // Canvas pixels (origin bottom left) to CSS pixels (origin top left).
-    const double sx = stateCanvas->width() > 0 ? stateCanvas->cssWidth() / stateCanvas->width() : 1;
-    const double sy = stateCanvas->height() > 0 ? stateCanvas->cssHeight() / stateCanvas->height() : 1;
+    const auto [sx, sy] = cssPerCanvasPixel();
     text = nlohmann::json{{"x", box.min.x * sx},
                           {"y", (screen.y - box.max.y) * sy},
                           {"width", (box.max.x - box.min.x) * sx},
@@ -116,8 +126,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fieldrace_point_of(const char* path)
     const fr::SceneObject* object = stateEngine->findObject(path);
     const std::optional<fr::Vec2> at = object ? fr::app::screenPointOf(*stateEngine, *object) : std::nullopt;
     if (!at) return text.c_str();
-    const double sx = stateCanvas->width() > 0 ? stateCanvas->cssWidth() / stateCanvas->width() : 1;
-    const double sy = stateCanvas->height() > 0 ? stateCanvas->cssHeight() / stateCanvas->height() : 1;
+    const auto [sx, sy] = cssPerCanvasPixel();
     text = nlohmann::json{{"x", at->x * sx}, {"y", (stateEngine->screenSize().y - at->y) * sy}}.dump();
     return text.c_str();
 }

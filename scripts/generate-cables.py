@@ -8,6 +8,8 @@ commit the output. The numbers and why: docs/GAME_DATA.md ("The cable board").""
 import json
 import os
 
+from scene_parts import mesh, part, rect
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 GROUND_LAYER, PLUG_LAYER, CABLE_LAYER = 8, 9, 10
@@ -38,22 +40,6 @@ PLUG_PRICE, PLUG_GROWTH = 50, 2.2
 
 WOOD, WALL, STRIP = "#C98E5A", "#5B6C7D", "#2F3640"
 SOCKET, PLATE, LAMP_OFF, LAMP_ON = "#1E2228", "#E9EEF2", "#7F8C8D", "#FFD23F"
-
-
-def mesh(primitive, color, **extra):
-    return [{"type": "MeshFilter", "fields": {"primitive": primitive}},
-            {"type": "MeshRenderer", "fields": {"materials": [{"colors": {"_BaseColor": color}}], **extra}}]
-
-
-def part(name, primitive, color, position, scale, rotation=None, **extra):
-    o = {"name": name, "position": position, "scale": scale, "components": mesh(primitive, color, **extra)}
-    if rotation:
-        o["rotation"] = rotation
-    return o
-
-
-def rect(**fields):
-    return {"type": "UIRect", "fields": fields}
 
 
 def label(text, size, color="#FFFFFF", **extra):

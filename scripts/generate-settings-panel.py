@@ -14,6 +14,8 @@ panel's canvas draws over the scene's HUD. Output committed; docs/GAME_DATA.md
 import json
 import os
 
+from scene_parts import rect
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates", "settings_panel.json")
 
 DARK = "#1D3B2A"
@@ -21,10 +23,6 @@ BUTTON = "#2F6B4A"
 GEAR = "#37474FCC"
 SHADE = "#000000A0"
 CLOSE = "#F5C542"
-
-
-def rect(**fields):
-    return {"type": "UIRect", "fields": fields}
 
 
 def stretch():

@@ -9,6 +9,8 @@ tutorials" section."""
 import json
 import os
 
+from scene_parts import rect
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 GREY = "#9AA0A6"
 
@@ -29,10 +31,6 @@ GAP = 40
 TILE_Y = 150
 CAPTION_H = 44
 PRICE_H = 64
-
-
-def rect(**fields):
-    return {"type": "UIRect", "fields": fields}
 
 
 def button_ref(name):

@@ -1,5 +1,5 @@
 """Pieces of scene and template files that the generator scripts share: a primitive with
-its material, a placed part."""
+its material, a placed part, a screen rectangle."""
 
 
 def mesh(primitive, color, **extra):
@@ -12,3 +12,8 @@ def part(name, primitive, color, position, scale, rotation=None, **extra):
     if rotation:
         o["rotation"] = rotation
     return o
+
+
+def rect(**fields):
+    """A UIRect with the fields given."""
+    return {"type": "UIRect", "fields": fields}

@@ -39,6 +39,24 @@ void Silos::describe(TypeBuilder<Silos>& t) {
     });
 }
 
+std::int32_t searchSiloPair(const std::vector<Handle<Silos>>& silos, std::int32_t maxLevel,
+                            std::vector<Handle<Silos>>& pair) {
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < maxLevel; ++i) {
+        pair.clear();
+        count = 0;
+        for (const Handle<Silos>& h : silos) {
+            if (count >= 2) break;
+            if (const Silos* s = h.get(); s && s->level == i) {
+                pair.push_back(h);
+                ++count;
+            }
+        }
+        if (count >= 2) break;
+    }
+    return count;
+}
+
 FR_DEFINE_COMPONENT(Silos)
 
 }  // namespace fr

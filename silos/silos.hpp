@@ -44,4 +44,10 @@ public:
     static void describe(TypeBuilder<Silos>& t);
 };
 
+// The merge search of the yard and of the silo row: from level 0 up to below `maxLevel`,
+// the first two silos of the lowest level that has two, in list order, into `pair`.
+// Returns how many of that level it found (2 for a pair; fewer when no level has two).
+std::int32_t searchSiloPair(const std::vector<Handle<Silos>>& silos, std::int32_t maxLevel,
+                            std::vector<Handle<Silos>>& pair);
+
 }  // namespace fr

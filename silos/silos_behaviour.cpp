@@ -40,18 +40,7 @@ void SilosBehaviour::ReorganizeSillages(bool createNew) {
 void SilosBehaviour::searchPair() {
     const SilosManager* yard = SilosManager::Instance.get();
     const std::int32_t maxLevel = yard ? yard->maxLevel : 0;
-    for (std::int32_t i = 0; i < maxLevel; ++i) {
-        silosTemp.clear();
-        countLevel = 0;
-        for (const Handle<Silos>& h : silos) {
-            if (countLevel >= 2) break;
-            if (const Silos* s = h.get(); s && s->level == i) {
-                silosTemp.push_back(h);
-                ++countLevel;
-            }
-        }
-        if (countLevel >= 2) return;
-    }
+    countLevel = searchSiloPair(silos, maxLevel, silosTemp);
 }
 
 bool SilosBehaviour::CanMerge() {

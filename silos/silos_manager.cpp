@@ -99,18 +99,7 @@ Sequence SilosManager::ReorganizeSillages(bool createNew, float waitTime) {
 }
 
 void SilosManager::searchPair() {
-    for (std::int32_t i = 0; i < maxLevel; ++i) {
-        silosTemp.clear();
-        countLevel = 0;
-        for (const Handle<Silos>& h : silos) {
-            if (countLevel >= 2) break;
-            if (const Silos* s = h.get(); s && s->level == i) {
-                silosTemp.push_back(h);
-                ++countLevel;
-            }
-        }
-        if (countLevel >= 2) return;
-    }
+    countLevel = searchSiloPair(silos, maxLevel, silosTemp);
 }
 
 bool SilosManager::CanMerge() {
